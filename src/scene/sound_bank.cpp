@@ -1,0 +1,829 @@
+#include "scene/sound_bank.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <utility>
+
+namespace vt {
+
+float SynthClip::LengthSeconds() const {
+    if (sampleRate <= 0 || channels <= 0) return 0.0f;
+    return static_cast<float>(samples.size()) / static_cast<float>(channels) /
+           static_cast<float>(sampleRate);
+}
+
+namespace {
+
+constexpr int kRate = 22050;
+constexpr float kPi = 3.14159265358979f;
+constexpr float kPeak = 0.70794578f;  // -3 dBFS leaves headroom when sounds overlap
+
+// A table sine: the bank needs millions of sine samples and std::sin per
+// sample would blow the start-up budget.
+class SineTable {
+public:
+    static constexpr int kBits = 12;
+    static constexpr int kSize = 1 << kBits;
+
+    SineTable() {
+        for (int i = 0; i <= kSize; ++i) {
+            table_[static_cast<std::size_t>(i)] =
+                std::sin(2.0f * kPi * static_cast<float>(i) / static_cast<float>(kSize));
+        }
+    }
+
+    // phase in cycles; any real value
+    float operator()(float phase) const {
+        const float x = phase * static_cast<float>(kSize);
+        int i = static_cast<int>(x);
+        if (x < static_cast<float>(i)) --i;
+        const float frac = x - static_cast<float>(i);
+        const auto k = static_cast<std::size_t>(i & (kSize - 1));
+        return table_[k] + (table_[k + 1] - table_[k]) * frac;
+    }
+
+private:
+    std::array<float, kSize + 1> table_{};
+};
+
+// xorshift32 seeded through splitmix64 so neighbouring seeds decorrelate.
+class Rng {
+public:
+    explicit Rng(std::uint64_t seed) {
+        std::uint64_t z = seed + 0x9E3779B97F4A7C15ull;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        z ^= z >> 31;
+        state_ = static_cast<std::uint32_t>(z) | 1u;
+    }
+
+    std::uint32_t Next() {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 17;
+        state_ ^= state_ << 5;
+        return state_;
+    }
+    float Uniform() { return static_cast<float>(Next() >> 8) * (1.0f / 16777216.0f); }
+    float Bipolar() { return Uniform() * 2.0f - 1.0f; }
+    float Range(float lo, float hi) { return lo + (hi - lo) * Uniform(); }
+    int Below(int n) { return static_cast<int>(Next() % static_cast<std::uint32_t>(n)); }
+
+private:
+    std::uint32_t state_ = 1;
+};
+
+float Midi(int note) { return 440.0f * std::exp2(static_cast<float>(note - 69) / 12.0f); }
+
+// Linear attack, exponential decay (time constant `decay`, 0 holds), linear
+// release into the note's last sample so every note ends at exactly zero.
+struct Env {
+    float attack = 0.003f;
+    float decay = 0.0f;
+    float release = 0.01f;
+};
+
+class EnvGen {
+public:
+    EnvGen(const Env& env, int total, int rate)
+        : total_(total),
+          attackN_(std::max(1, static_cast<int>(env.attack * static_cast<float>(rate)))),
+          releaseN_(std::clamp(static_cast<int>(env.release * static_cast<float>(rate)), 1,
+                               std::max(1, total))),
+          factor_(env.decay > 0.0f ? std::exp(-1.0f / (env.decay * static_cast<float>(rate)))
+                                   : 1.0f) {}
+
+    float Next() {
+        const float a = n_ < attackN_ ? static_cast<float>(n_) / static_cast<float>(attackN_) : 1.0f;
+        const int left = total_ - 1 - n_;
+        const float r = left < releaseN_ ? static_cast<float>(left) / static_cast<float>(releaseN_)
+                                         : 1.0f;
+        const float v = a * r * level_;
+        level_ *= factor_;
+        ++n_;
+        return v;
+    }
+
+private:
+    int total_;
+    int attackN_;
+    int releaseN_;
+    float factor_;
+    float level_ = 1.0f;
+    int n_ = 0;
+};
+
+enum class Wave { Sine, Triangle, Soft, Fm };
+
+struct Tone {
+    float start = 0.0f;
+    float length = 0.1f;
+    float freq = 440.0f;
+    float freqEnd = 0.0f;  // > 0: exponential glide over the whole note
+    float amp = 1.0f;
+    Wave wave = Wave::Sine;
+    Env env{};
+    float fmRatio = 3.5f;  // modulator frequency / carrier frequency
+    float fmIndex = 0.0f;  // follows the envelope, so bells mellow as they ring
+};
+
+enum class Filter { Low, Band, High };
+
+struct Noise {
+    float start = 0.0f;
+    float length = 0.1f;
+    float amp = 1.0f;
+    Filter filter = Filter::Band;
+    float cutoff = 1000.0f;
+    float cutoffEnd = 0.0f;  // > 0: exponential sweep to here
+    float cutoffMid = 0.0f;  // > 0: sweep goes cutoff -> mid -> end (whooshes)
+    float q = 0.7f;
+    Env env{};
+    float flutterHz = 0.0f;  // irregular amplitude wobble, for water and steam
+    float flutterDepth = 0.0f;
+};
+
+// Karplus-Strong string: a cheap, soft wooden/plucked tone.
+struct Pluck {
+    float start = 0.0f;
+    float length = 0.3f;
+    float freq = 440.0f;
+    float amp = 1.0f;
+    float damping = 0.995f;
+    float brightness = 0.5f;  // 0 dull .. 1 bright excitation
+};
+
+// Topology-preserving state-variable filter; stable at any cutoff.
+class Svf {
+public:
+    void Set(float cutoff, float q, int rate) {
+        const float fc = std::clamp(cutoff, 20.0f, 0.45f * static_cast<float>(rate));
+        const float g = std::tan(kPi * fc / static_cast<float>(rate));
+        k_ = 1.0f / q;
+        a1_ = 1.0f / (1.0f + g * (g + k_));
+        a2_ = g * a1_;
+        a3_ = g * a2_;
+    }
+
+    float Process(float v0, Filter mode) {
+        const float v3 = v0 - ic2_;
+        const float v1 = a1_ * ic1_ + a2_ * v3;
+        const float v2 = ic2_ + a2_ * ic1_ + a3_ * v3;
+        ic1_ = 2.0f * v1 - ic1_;
+        ic2_ = 2.0f * v2 - ic2_;
+        switch (mode) {
+            case Filter::Low: return v2;
+            case Filter::Band: return k_ * v1;
+            case Filter::High: return v0 - k_ * v1 - v2;
+        }
+        return v2;
+    }
+
+private:
+    float k_ = 1.0f, a1_ = 0.0f, a2_ = 0.0f, a3_ = 0.0f;
+    float ic1_ = 0.0f, ic2_ = 0.0f;
+};
+
+// Cutoff at fraction t of a noise burst, swept in log-frequency.
+float CutoffAt(const Noise& n, float t) {
+    const auto logLerp = [](float a, float b, float u) { return a * std::pow(b / a, u); };
+    if (n.cutoffMid > 0.0f) {
+        const float end = n.cutoffEnd > 0.0f ? n.cutoffEnd : n.cutoff;
+        return t < 0.5f ? logLerp(n.cutoff, n.cutoffMid, t * 2.0f)
+                        : logLerp(n.cutoffMid, end, t * 2.0f - 1.0f);
+    }
+    if (n.cutoffEnd > 0.0f) return logLerp(n.cutoff, n.cutoffEnd, t);
+    return n.cutoff;
+}
+
+// A mono float canvas that voices are mixed into. A looping canvas wraps
+// notes that run past the end back to the start, so the music seams cleanly.
+class Synth {
+public:
+    Synth(const SineTable& sine, float seconds, std::uint64_t seed, bool loop = false)
+        : sine_(sine),
+          rng_(seed),
+          buf_(static_cast<std::size_t>(seconds * static_cast<float>(kRate)), 0.0f),
+          loop_(loop) {}
+
+    Rng& Random() { return rng_; }
+    bool Loops() const { return loop_; }
+    const SineTable& Sine() const { return sine_; }
+    std::vector<float>& Samples() { return buf_; }
+    int Size() const { return static_cast<int>(buf_.size()); }
+    float Seconds() const { return static_cast<float>(buf_.size()) / static_cast<float>(kRate); }
+
+    void Add(const Tone& t) {
+        const int len = SampleCount(t.length);
+        const int n0 = SampleCount(t.start);
+        EnvGen env(t.env, len, kRate);
+        float inc = t.freq / static_cast<float>(kRate);
+        const float glide =
+            t.freqEnd > 0.0f ? std::pow(t.freqEnd / t.freq, 1.0f / static_cast<float>(len)) : 1.0f;
+        float ph = 0.0f;
+        float mph = 0.0f;
+        for (int i = 0; i < len; ++i) {
+            const int idx = Slot(n0 + i);
+            if (idx < 0) break;
+            const float e = env.Next();
+            buf_[static_cast<std::size_t>(idx)] += t.amp * e * Oscillate(t, ph, mph, e);
+            ph += inc;
+            if (ph >= 1.0f) ph -= 1.0f;
+            mph += inc * t.fmRatio;
+            if (mph >= 1.0f) mph -= std::floor(mph);
+            inc *= glide;
+        }
+    }
+
+    void Add(const Noise& n) {
+        constexpr int kBlock = 16;  // filter coefficients change slowly; refresh per block
+        const int len = SampleCount(n.length);
+        const int n0 = SampleCount(n.start);
+        EnvGen env(n.env, len, kRate);
+        Svf svf;
+        const float flutterInc = n.flutterHz / static_cast<float>(kRate);
+        float fph = rng_.Uniform();
+        for (int i = 0; i < len; ++i) {
+            if (i % kBlock == 0) {
+                svf.Set(CutoffAt(n, static_cast<float>(i) / static_cast<float>(len)), n.q, kRate);
+            }
+            const int idx = Slot(n0 + i);
+            if (idx < 0) break;
+            float g = env.Next();
+            if (n.flutterDepth > 0.0f) {
+                // two incommensurate rates read as irregular, not as a tremolo
+                const float w = 0.5f + 0.25f * (sine_(fph) + sine_(fph * 2.71f));
+                g *= 1.0f - n.flutterDepth * w;
+                fph += flutterInc;
+                if (fph >= 100.0f) fph -= 100.0f;
+            }
+            buf_[static_cast<std::size_t>(idx)] += n.amp * g * svf.Process(rng_.Bipolar(), n.filter);
+        }
+    }
+
+    void Add(const Pluck& p) {
+        const int period = std::max(2, static_cast<int>(static_cast<float>(kRate) / p.freq + 0.5f));
+        std::vector<float> line(static_cast<std::size_t>(period));
+        float lp = 0.0f;
+        float mean = 0.0f;
+        for (float& x : line) {
+            lp += (rng_.Bipolar() - lp) * std::clamp(p.brightness, 0.05f, 1.0f);
+            x = lp;
+            mean += lp;
+        }
+        mean /= static_cast<float>(period);
+        for (float& x : line) x -= mean;  // no DC in the string
+
+        const int len = SampleCount(p.length);
+        const int n0 = SampleCount(p.start);
+        EnvGen env(Env{0.001f, 0.0f, std::min(0.05f, p.length * 0.5f)}, len, kRate);
+        std::size_t pos = 0;
+        for (int i = 0; i < len; ++i) {
+            const int idx = Slot(n0 + i);
+            if (idx < 0) break;
+            const std::size_t nextPos = pos + 1 == line.size() ? 0 : pos + 1;
+            const float y = line[pos];
+            line[pos] = p.damping * 0.5f * (y + line[nextPos]);
+            pos = nextPos;
+            buf_[static_cast<std::size_t>(idx)] += p.amp * env.Next() * y;
+        }
+    }
+
+private:
+    int SampleCount(float seconds) const {
+        return std::max(0, static_cast<int>(seconds * static_cast<float>(kRate)));
+    }
+
+    // Canvas index for sample n, or -1 past the end of a one-shot canvas.
+    int Slot(int n) const {
+        const int size = Size();
+        if (n < size) return n;
+        return loop_ && size > 0 ? n % size : -1;
+    }
+
+    float Oscillate(const Tone& t, float ph, float mph, float e) const {
+        switch (t.wave) {
+            case Wave::Sine: return sine_(ph);
+            case Wave::Triangle: {
+                float q = ph + 0.25f;
+                if (q >= 1.0f) q -= 1.0f;
+                return 1.0f - 4.0f * std::fabs(q - 0.5f);
+            }
+            case Wave::Soft:  // a rounded square: odd harmonics, gently rolled off
+                return 0.8f * (sine_(ph) + 0.3f * sine_(3.0f * ph) + 0.12f * sine_(5.0f * ph));
+            case Wave::Fm: return sine_(ph + t.fmIndex * e * sine_(mph));
+        }
+        return 0.0f;
+    }
+
+    const SineTable& sine_;
+    Rng rng_;
+    std::vector<float> buf_;
+    bool loop_;
+};
+
+// ---- small motifs shared by several sounds ---------------------------------
+
+void Bell(Synth& s, float start, float freq, float amp, float decay, float ratio = 3.5f,
+          float index = 1.2f) {
+    // a one-shot bell is cut to fit its clip; a looping canvas lets it ring across the seam
+    const float ring = decay * 4.0f;
+    s.Add(Tone{.start = start, .length = s.Loops() ? ring : std::min(ring, s.Seconds() - start),
+               .freq = freq, .amp = amp, .wave = Wave::Fm,
+               .env = {0.002f, decay, 0.03f}, .fmRatio = ratio, .fmIndex = index});
+}
+
+void Bubble(Synth& s, float start, float f0, float f1, float length, float amp) {
+    s.Add(Tone{.start = start, .length = length, .freq = f0, .freqEnd = f1, .amp = amp,
+               .env = {0.004f, length * 0.45f, length * 0.3f}});
+}
+
+void Tick(Synth& s, float start, float freq, float amp) {
+    s.Add(Tone{.start = start, .length = 0.03f, .freq = freq, .freqEnd = freq * 0.8f, .amp = amp,
+               .env = {0.0008f, 0.007f, 0.01f}});
+    s.Add(Noise{.start = start, .length = 0.02f, .amp = amp * 0.35f, .filter = Filter::Band,
+                .cutoff = freq * 2.0f, .q = 1.5f, .env = {0.0005f, 0.004f, 0.008f}});
+}
+
+void Sparkles(Synth& s, float from, float to, int count, float amp) {
+    static constexpr std::array<int, 5> kPentatonic = {0, 2, 4, 7, 9};
+    for (int i = 0; i < count; ++i) {
+        Rng& r = s.Random();
+        const int note = 84 + kPentatonic[static_cast<std::size_t>(r.Below(5))] + 12 * r.Below(2);
+        const float at = r.Range(from, to);
+        const float fade = 1.0f - 0.6f * (at - from) / std::max(0.01f, to - from);
+        Bell(s, at, Midi(note), amp * fade * r.Range(0.6f, 1.0f), r.Range(0.05f, 0.12f), 2.0f, 0.6f);
+    }
+}
+
+struct StepStyle {
+    float thumpHz;
+    float noiseCut;
+    float noiseAmp;
+};
+
+void Step(Synth& s, float start, const StepStyle& st) {
+    s.Add(Tone{.start = start, .length = 0.12f, .freq = st.thumpHz, .freqEnd = st.thumpHz * 0.6f,
+               .amp = 0.9f, .env = {0.002f, 0.03f, 0.04f}});
+    s.Add(Noise{.start = start, .length = 0.12f, .amp = st.noiseAmp, .filter = Filter::Low,
+                .cutoff = st.noiseCut, .cutoffEnd = st.noiseCut * 0.5f, .q = 0.8f,
+                .env = {0.003f, 0.035f, 0.04f}});
+}
+
+void Rustle(Synth& s, float start, float centre, int grains, float span) {
+    for (int i = 0; i < grains; ++i) {
+        Rng& r = s.Random();
+        s.Add(Noise{.start = start + span * static_cast<float>(i) / static_cast<float>(grains) +
+                             r.Range(0.0f, 0.01f),
+                    .length = 0.05f, .amp = r.Range(0.4f, 0.8f), .filter = Filter::Band,
+                    .cutoff = centre * r.Range(0.8f, 1.25f), .q = 1.2f,
+                    .env = {0.002f, 0.012f, 0.02f}});
+    }
+}
+
+struct ChewStyle {
+    int bites;
+    float interval;
+    float centre;
+    int grains;
+};
+
+void Chew(Synth& s, const ChewStyle& c) {
+    for (int b = 0; b < c.bites; ++b) {
+        const float bite = 0.02f + c.interval * static_cast<float>(b);
+        for (int g = 0; g < c.grains; ++g) {
+            Rng& r = s.Random();
+            s.Add(Noise{.start = bite + r.Range(0.0f, 0.07f), .length = 0.035f,
+                        .amp = r.Range(0.5f, 1.0f), .filter = Filter::Band,
+                        .cutoff = c.centre * r.Range(0.7f, 1.4f), .q = 1.8f,
+                        .env = {0.001f, 0.008f, 0.015f}});
+        }
+        // the soft "mm" of the mouth closing
+        s.Add(Tone{.start = bite, .length = 0.08f, .freq = 150.0f, .freqEnd = 110.0f, .amp = 0.35f,
+                   .env = {0.01f, 0.03f, 0.03f}});
+    }
+}
+
+// ---- the sound effects -----------------------------------------------------
+
+void Click(Synth& s) {
+    Tick(s, 0.0f, 1500.0f, 0.9f);
+    s.Add(Tone{.length = 0.04f, .freq = 3000.0f, .amp = 0.25f, .env = {0.0005f, 0.005f, 0.01f}});
+}
+
+void Buble02(Synth& s) {
+    Bubble(s, 0.0f, 380.0f, 1150.0f, 0.08f, 1.0f);
+    Bubble(s, 0.1f, 520.0f, 1500.0f, 0.07f, 0.8f);
+}
+
+void Buble04(Synth& s) {
+    Bubble(s, 0.0f, 600.0f, 1800.0f, 0.09f, 1.0f);
+    s.Add(Tone{.length = 0.02f, .freq = 2400.0f, .amp = 0.15f, .env = {0.0005f, 0.004f, 0.008f}});
+}
+
+void Eat02(Synth& s) { Chew(s, {3, 0.16f, 1800.0f, 5}); }
+void Eat04(Synth& s) { Chew(s, {2, 0.18f, 2500.0f, 8}); }
+void Eat05(Synth& s) { Chew(s, {4, 0.12f, 1300.0f, 4}); }
+
+void EnergyLose(Synth& s) {
+    s.Add(Tone{.length = 0.65f, .freq = 520.0f, .freqEnd = 130.0f, .amp = 0.7f, .wave = Wave::Soft,
+               .env = {0.01f, 0.4f, 0.15f}});
+    s.Add(Tone{.length = 0.65f, .freq = 780.0f, .freqEnd = 196.0f, .amp = 0.25f,
+               .env = {0.01f, 0.3f, 0.15f}});
+}
+
+void ExplosionSparkle(Synth& s) {
+    s.Add(Noise{.length = 0.5f, .amp = 0.8f, .filter = Filter::Low, .cutoff = 1400.0f,
+                .cutoffEnd = 250.0f, .q = 0.7f, .env = {0.003f, 0.12f, 0.1f}});
+    s.Add(Tone{.length = 0.3f, .freq = 120.0f, .freqEnd = 50.0f, .amp = 0.6f,
+               .env = {0.002f, 0.08f, 0.05f}});
+    Sparkles(s, 0.05f, 0.8f, 12, 0.35f);
+}
+
+void ShootMagic(Synth& s) {
+    s.Add(Noise{.length = 0.5f, .amp = 0.6f, .filter = Filter::Band, .cutoff = 600.0f,
+                .cutoffEnd = 4000.0f, .q = 2.0f, .env = {0.08f, 0.2f, 0.12f}});
+    s.Add(Tone{.length = 0.45f, .freq = 500.0f, .freqEnd = 2000.0f, .amp = 0.3f, .wave = Wave::Fm,
+               .env = {0.03f, 0.15f, 0.1f}, .fmRatio = 2.0f, .fmIndex = 0.8f});
+    Sparkles(s, 0.15f, 0.4f, 4, 0.2f);
+}
+
+void Failed(Synth& s) {
+    // two drooping notes, each a slightly detuned pair for a gentle buzz
+    for (const auto& [at, hz] : {std::pair{0.0f, 330.0f}, std::pair{0.32f, 247.0f}}) {
+        const float len = at > 0.0f ? 0.45f : 0.3f;
+        s.Add(Tone{.start = at, .length = len, .freq = hz, .freqEnd = hz * 0.97f, .amp = 0.5f,
+                   .wave = Wave::Soft, .env = {0.01f, 0.35f, 0.08f}});
+        s.Add(Tone{.start = at, .length = len, .freq = hz * 1.012f, .freqEnd = hz * 0.98f,
+                   .amp = 0.4f, .wave = Wave::Soft, .env = {0.01f, 0.35f, 0.08f}});
+    }
+}
+
+void Gacha(Synth& s) {
+    for (int i = 0; i < 5; ++i) Tick(s, 0.08f * static_cast<float>(i), 1900.0f + 80.0f * i, 0.5f);
+    Bubble(s, 0.42f, 300.0f, 900.0f, 0.08f, 0.7f);  // the capsule pops open
+    static constexpr std::array<int, 4> kJingle = {88, 91, 96, 100};
+    for (std::size_t i = 0; i < kJingle.size(); ++i) {
+        Bell(s, 0.52f + 0.07f * static_cast<float>(i), Midi(kJingle[i]), 0.45f, 0.12f, 1.41f, 1.5f);
+    }
+    Sparkles(s, 0.8f, 1.05f, 4, 0.2f);
+}
+
+void GetItem2(Synth& s) {
+    static constexpr std::array<int, 4> kArp = {84, 88, 91, 96};
+    for (std::size_t i = 0; i < kArp.size(); ++i) {
+        const bool last = i + 1 == kArp.size();
+        Bell(s, 0.06f * static_cast<float>(i), Midi(kArp[i]), 0.6f, last ? 0.15f : 0.06f);
+    }
+}
+
+void GrassStep(Synth& s) {
+    Rustle(s, 0.0f, 3000.0f, 4, 0.08f);
+    Step(s, 0.0f, {80.0f, 700.0f, 0.3f});
+}
+
+void GrassStep2(Synth& s) {
+    Rustle(s, 0.0f, 2400.0f, 5, 0.1f);
+    Step(s, 0.01f, {70.0f, 600.0f, 0.3f});
+}
+
+void ItemUnlock(Synth& s) {
+    Bell(s, 0.0f, Midi(79), 0.6f, 0.12f);
+    Bell(s, 0.12f, Midi(86), 0.7f, 0.18f);
+    Sparkles(s, 0.15f, 0.5f, 5, 0.2f);
+}
+
+void ItemEquip(Synth& s) {
+    // "ka-ching": two metallic coin hits, inharmonic ratio for the metal
+    Bell(s, 0.0f, 2637.0f, 0.6f, 0.07f, 1.41f, 2.0f);
+    Bell(s, 0.07f, 3136.0f, 0.7f, 0.11f, 1.41f, 2.0f);
+    Bell(s, 0.07f, 1976.0f, 0.25f, 0.1f, 2.0f, 0.5f);
+}
+
+void PowerupPopup(Synth& s) {
+    static constexpr std::array<int, 4> kArp = {72, 76, 79, 84};
+    for (std::size_t i = 0; i < kArp.size(); ++i) {
+        s.Add(Tone{.start = 0.05f * static_cast<float>(i), .length = 0.12f, .freq = Midi(kArp[i]),
+                   .amp = 0.5f, .wave = Wave::Triangle, .env = {0.004f, 0.08f, 0.04f}});
+    }
+    for (int note : {84, 88}) {
+        s.Add(Tone{.start = 0.2f, .length = 0.55f, .freq = Midi(note), .amp = 0.35f,
+                   .wave = Wave::Triangle, .env = {0.01f, 0.3f, 0.2f}});
+    }
+    Bubble(s, 0.0f, 400.0f, 1200.0f, 0.08f, 0.4f);
+}
+
+void ResultTotal(Synth& s) {
+    // ta-ta-taaa: three pickups on G, then a ringing C major chord
+    for (int i = 0; i < 3; ++i) {
+        s.Add(Tone{.start = 0.13f * static_cast<float>(i), .length = 0.11f, .freq = Midi(67),
+                   .amp = 0.45f, .wave = Wave::Soft, .env = {0.006f, 0.1f, 0.03f}});
+    }
+    for (int note : {72, 76, 79}) {
+        s.Add(Tone{.start = 0.39f, .length = 1.05f, .freq = Midi(note), .amp = 0.3f,
+                   .wave = Wave::Soft, .env = {0.01f, 0.6f, 0.35f}});
+    }
+    Bell(s, 0.39f, Midi(84), 0.35f, 0.3f);
+    Sparkles(s, 0.45f, 1.1f, 6, 0.15f);
+}
+
+void SeClear(Synth& s) {
+    static constexpr std::array<int, 6> kRun = {84, 86, 88, 91, 93, 96};
+    for (std::size_t i = 0; i < kRun.size(); ++i) {
+        const bool last = i + 1 == kRun.size();
+        Bell(s, 0.06f * static_cast<float>(i), Midi(kRun[i]), 0.5f, last ? 0.25f : 0.08f, 2.0f, 0.8f);
+    }
+    Sparkles(s, 0.35f, 1.0f, 8, 0.2f);
+}
+
+void SeCutting(Synth& s) {
+    s.Add(Noise{.length = 0.03f, .amp = 0.7f, .filter = Filter::High, .cutoff = 3000.0f, .q = 0.7f,
+                .env = {0.0005f, 0.006f, 0.01f}});
+    s.Add(Noise{.length = 0.06f, .amp = 0.5f, .filter = Filter::Band, .cutoff = 3500.0f, .q = 2.0f,
+                .env = {0.001f, 0.018f, 0.02f}});
+    s.Add(Tone{.length = 0.1f, .freq = 180.0f, .freqEnd = 90.0f, .amp = 0.8f,
+               .env = {0.001f, 0.025f, 0.03f}});
+}
+
+void SeDecor(Synth& s) {
+    s.Add(Pluck{.length = 0.35f, .freq = Midi(81), .amp = 0.9f, .damping = 0.993f,
+                .brightness = 0.5f});
+    Bell(s, 0.05f, Midi(93), 0.3f, 0.08f, 2.0f, 0.6f);
+}
+
+void FootFarmR(Synth& s) { Step(s, 0.0f, {75.0f, 500.0f, 0.55f}); }
+void FootL(Synth& s) { Step(s, 0.0f, {95.0f, 1200.0f, 0.35f}); }
+void FootR(Synth& s) { Step(s, 0.0f, {88.0f, 1000.0f, 0.35f}); }
+
+void Sound12(Synth& s) {
+    // a springy little hop
+    s.Add(Tone{.length = 0.12f, .freq = 300.0f, .freqEnd = 900.0f, .amp = 0.6f,
+               .wave = Wave::Triangle, .env = {0.003f, 0.08f, 0.03f}});
+    s.Add(Tone{.start = 0.1f, .length = 0.2f, .freq = 900.0f, .freqEnd = 1200.0f, .amp = 0.4f,
+               .env = {0.004f, 0.07f, 0.05f}});
+}
+
+void Marimba(Synth& s, float start, int note, float amp) {
+    const float f = Midi(note);
+    s.Add(Tone{.start = start, .length = 0.4f, .freq = f, .amp = amp, .env = {0.002f, 0.12f, 0.05f}});
+    s.Add(Tone{.start = start, .length = 0.1f, .freq = f * 4.0f, .amp = amp * 0.3f,
+               .env = {0.001f, 0.015f, 0.02f}});
+}
+
+void Mixkit1(Synth& s) {
+    Marimba(s, 0.0f, 88, 0.7f);
+    Marimba(s, 0.12f, 93, 0.8f);
+}
+
+void SelectVege(Synth& s) {
+    s.Add(Pluck{.length = 0.18f, .freq = 660.0f, .amp = 0.8f, .damping = 0.985f,
+                .brightness = 0.7f});
+    Bubble(s, 0.0f, 500.0f, 1000.0f, 0.06f, 0.35f);
+}
+
+void SeSteam(Synth& s) {
+    s.Add(Noise{.length = 1.3f, .amp = 0.7f, .filter = Filter::High, .cutoff = 3000.0f, .q = 0.7f,
+                .env = {0.15f, 0.0f, 0.55f}, .flutterHz = 7.0f, .flutterDepth = 0.35f});
+    s.Add(Noise{.length = 1.3f, .amp = 0.3f, .filter = Filter::Band, .cutoff = 5500.0f,
+                .cutoffEnd = 4500.0f, .q = 1.0f, .env = {0.2f, 0.0f, 0.6f}});
+}
+
+void ToCuttingBoard(Synth& s) {
+    s.Add(Tone{.length = 0.15f, .freq = 220.0f, .freqEnd = 140.0f, .amp = 0.7f,
+               .env = {0.001f, 0.04f, 0.04f}});
+    s.Add(Pluck{.length = 0.2f, .freq = 180.0f, .amp = 0.6f, .damping = 0.96f, .brightness = 0.4f});
+    s.Add(Noise{.length = 0.06f, .amp = 0.3f, .filter = Filter::Low, .cutoff = 1500.0f, .q = 0.7f,
+                .env = {0.001f, 0.015f, 0.02f}});
+}
+
+void SeUnlocking(Synth& s) {
+    Tick(s, 0.0f, 1800.0f, 0.7f);
+    Tick(s, 0.09f, 1400.0f, 0.8f);
+    Bell(s, 0.18f, Midi(88), 0.55f, 0.12f);
+    Bell(s, 0.28f, Midi(95), 0.6f, 0.16f);
+}
+
+void SeWater(Synth& s) {
+    s.Add(Noise{.length = 1.0f, .amp = 0.6f, .filter = Filter::Band, .cutoff = 2500.0f,
+                .cutoffEnd = 1800.0f, .q = 0.7f, .env = {0.05f, 0.0f, 0.35f}, .flutterHz = 11.0f,
+                .flutterDepth = 0.6f});
+    for (int i = 0; i < 10; ++i) {
+        Rng& r = s.Random();
+        const float f = r.Range(600.0f, 1400.0f);
+        Bubble(s, r.Range(0.05f, 0.8f), f, f * 1.8f, 0.025f, r.Range(0.15f, 0.3f));
+    }
+}
+
+void Sunshine(Synth& s) {
+    for (int note : {72, 76, 79, 83}) {
+        s.Add(Tone{.length = 1.45f, .freq = Midi(note), .amp = 0.22f, .env = {0.3f, 0.0f, 0.8f}});
+        s.Add(Tone{.length = 1.45f, .freq = Midi(note) * 1.004f, .amp = 0.12f,
+                   .wave = Wave::Triangle, .env = {0.35f, 0.0f, 0.8f}});
+    }
+    Sparkles(s, 0.1f, 1.1f, 10, 0.2f);
+}
+
+void Swing(Synth& s) {
+    s.Add(Noise{.length = 0.33f, .amp = 0.9f, .filter = Filter::Band, .cutoff = 400.0f,
+                .cutoffEnd = 500.0f, .cutoffMid = 1800.0f, .q = 1.6f, .env = {0.1f, 0.0f, 0.18f}});
+}
+
+// ---- the forest music loop -------------------------------------------------
+
+constexpr float kMusicSeconds = 12.0f;  // 4 bars at 80 bpm
+constexpr float kBeat = 0.75f;
+
+// Wind: band-passed noise whose centre and strength drift with LFOs that fit
+// a whole number of cycles into the loop; the tail is cross-faded over the
+// head so the noise itself has no seam.
+void WindBed(Synth& s) {
+    const int n = s.Size();
+    const int fade = kRate;  // one second
+    const SineTable& sine = s.Sine();
+    std::vector<float> bed(static_cast<std::size_t>(n + fade));
+    Svf svf;
+    float rumble = 0.0f;
+    const float invN = 1.0f / static_cast<float>(n);
+    for (int i = 0; i < n + fade; ++i) {
+        const float t = static_cast<float>(i % n) * invN;
+        if (i % 32 == 0) svf.Set(600.0f * std::exp2(0.8f * sine(2.0f * t)), 1.4f, kRate);
+        const float gust =
+            0.55f + 0.3f * sine(3.0f * t) + 0.15f * sine(5.0f * t + 0.3f);
+        const float white = s.Random().Bipolar();
+        rumble += (white - rumble) * 0.05f;
+        bed[static_cast<std::size_t>(i)] = gust * (0.25f * svf.Process(white, Filter::Band) + 0.5f * rumble);
+    }
+    std::vector<float>& out = s.Samples();
+    for (int i = 0; i < n; ++i) {
+        float v = bed[static_cast<std::size_t>(i)];
+        if (i < fade) {
+            const float u = 0.25f * static_cast<float>(i) / static_cast<float>(fade);  // quarter cycle
+            v = v * sine(u) + bed[static_cast<std::size_t>(n + i)] * sine(u + 0.25f);
+        }
+        out[static_cast<std::size_t>(i)] += v;
+    }
+}
+
+void Pads(Synth& s) {
+    // I - vi - IV - V, one chord per bar; tails ring into the next bar and
+    // the last one wraps into the first
+    static constexpr std::array<std::array<int, 3>, 4> kChords = {
+        {{48, 55, 64}, {45, 52, 60}, {41, 48, 57}, {43, 50, 59}}};
+    for (std::size_t bar = 0; bar < kChords.size(); ++bar) {
+        for (int note : kChords[bar]) {
+            const float f = Midi(note);
+            const Tone pad{.start = 4.0f * kBeat * static_cast<float>(bar), .length = 4.0f,
+                           .freq = f, .amp = 0.1f, .env = {0.9f, 0.0f, 1.3f}};
+            s.Add(pad);
+            Tone airy = pad;
+            airy.freq = f * 1.003f;
+            airy.wave = Wave::Triangle;
+            airy.amp = 0.05f;
+            s.Add(airy);
+        }
+    }
+}
+
+void Melody(Synth& s) {
+    // a slow random walk over C major pentatonic, one note every beat or two,
+    // starting and ending near the same degree so the loop feels circular
+    static constexpr std::array<int, 8> kScale = {67, 69, 72, 74, 76, 79, 81, 84};
+    Rng& r = s.Random();
+    int degree = 2;
+    float at = 0.0f;
+    while (at < kMusicSeconds - kBeat) {
+        const float soft = 0.18f + 0.06f * r.Uniform();
+        Bell(s, at, Midi(kScale[static_cast<std::size_t>(degree)]), soft, 0.5f, 1.0f, 0.7f);
+        const int step = r.Below(5) - 2;
+        const int home = at > kMusicSeconds * 0.6f ? (degree > 2 ? -1 : (degree < 2 ? 1 : 0)) : 0;
+        degree = std::clamp(degree + (home != 0 ? home : step), 0, static_cast<int>(kScale.size()) - 1);
+        at += kBeat * static_cast<float>(1 + r.Below(2));
+    }
+}
+
+void Birds(Synth& s) {
+    Rng& r = s.Random();
+    for (int call = 0; call < 2; ++call) {
+        const float at = r.Range(1.0f, kMusicSeconds - 1.0f);
+        const float base = r.Range(2600.0f, 3400.0f);
+        for (int chirp = 0; chirp < 3; ++chirp) {
+            s.Add(Tone{.start = at + 0.09f * static_cast<float>(chirp), .length = 0.05f,
+                       .freq = base, .freqEnd = base * 1.3f, .amp = 0.04f,
+                       .env = {0.008f, 0.02f, 0.02f}});
+        }
+    }
+}
+
+void ForestMusic(Synth& s) {
+    WindBed(s);
+    Pads(s);
+    Melody(s);
+    Birds(s);
+}
+
+// ---- assembly --------------------------------------------------------------
+
+using Recipe = void (*)(Synth&);
+
+struct Entry {
+    const char* name;
+    float seconds;
+    Recipe recipe;
+};
+
+constexpr std::array<Entry, 33> kEffects = {{
+    {"Click", 0.06f, Click},
+    {"buble02", 0.2f, Buble02},
+    {"buble04", 0.12f, Buble04},
+    {"eat02", 0.45f, Eat02},
+    {"eat04", 0.4f, Eat04},
+    {"eat05", 0.52f, Eat05},
+    {"Energy_Lose", 0.7f, EnergyLose},
+    {"etfx_explosion_sparkle2", 1.1f, ExplosionSparkle},
+    {"etfx_shoot_magic", 0.55f, ShootMagic},
+    {"Failed", 0.8f, Failed},
+    {"Gacha", 1.2f, Gacha},
+    {"get_item_2", 0.65f, GetItem2},
+    {"grass_step", 0.16f, GrassStep},
+    {"grass_step_2", 0.18f, GrassStep2},
+    {"item_unlock", 0.85f, ItemUnlock},
+    {"item-equip-6904", 0.5f, ItemEquip},
+    {"powerupdrink_popup", 0.8f, PowerupPopup},
+    {"Result_total", 1.5f, ResultTotal},
+    {"SE_Clear", 1.3f, SeClear},
+    {"SE_Cutting", 0.14f, SeCutting},
+    {"SE_Decor", 0.45f, SeDecor},
+    {"SE_Foot_Farm_R", 0.16f, FootFarmR},
+    {"SE_Foot_L", 0.14f, FootL},
+    {"SE_Foot_R", 0.14f, FootR},
+    {"se_maoudamashii_se_sound12", 0.32f, Sound12},
+    {"SE_mixkit_1", 0.55f, Mixkit1},
+    {"SE_Select_Vege", 0.2f, SelectVege},
+    {"SE_steam", 1.3f, SeSteam},
+    {"SE_ToCuttingBoard", 0.22f, ToCuttingBoard},
+    {"SE_unlocking", 0.9f, SeUnlocking},
+    {"SE_water", 1.0f, SeWater},
+    {"sunshine", 1.5f, Sunshine},
+    {"swing", 0.35f, Swing},
+}};
+
+// Short ramps at both ends so a clip never starts or stops with a click.
+void FadeEdges(std::vector<float>& buf) {
+    const std::size_t in = std::min<std::size_t>(buf.size() / 4, kRate / 500);   // 2 ms
+    const std::size_t out = std::min<std::size_t>(buf.size() / 4, kRate / 125);  // 8 ms
+    for (std::size_t i = 0; i < in; ++i) buf[i] *= static_cast<float>(i) / static_cast<float>(in);
+    for (std::size_t i = 0; i < out; ++i) {
+        buf[buf.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(out);
+    }
+}
+
+std::vector<std::int16_t> ToPcm(const std::vector<float>& buf) {
+    float peak = 0.0f;
+    for (float v : buf) peak = std::max(peak, std::fabs(v));
+    const float gain = peak > 0.0f ? kPeak * 32767.0f / peak : 0.0f;
+    std::vector<std::int16_t> pcm(buf.size());
+    for (std::size_t i = 0; i < buf.size(); ++i) {
+        pcm[i] = static_cast<std::int16_t>(std::lrint(buf[i] * gain));
+    }
+    return pcm;
+}
+
+SynthClip MakeClip(const char* name, const char* folder, std::vector<float>&& buf) {
+    return SynthClip{name, folder, kRate, 1, ToPcm(buf)};
+}
+
+// Each clip draws from its own stream so one sound's randomness never shifts another's.
+std::uint64_t ClipSeed(std::uint32_t seed, std::size_t index) {
+    return (static_cast<std::uint64_t>(seed) << 32) ^ (0x5851F42Dull * (index + 1));
+}
+
+}  // namespace
+
+const std::vector<std::string>& SoundEffectNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> v;
+        v.reserve(kEffects.size());
+        for (const Entry& e : kEffects) v.emplace_back(e.name);
+        return v;
+    }();
+    return names;
+}
+
+std::vector<SynthClip> BuildSoundBank(std::uint32_t seed) {
+    const SineTable sine;
+    std::vector<SynthClip> bank;
+    bank.reserve(kEffects.size() + 1);
+    for (std::size_t i = 0; i < kEffects.size(); ++i) {
+        Synth s(sine, kEffects[i].seconds, ClipSeed(seed, i));
+        kEffects[i].recipe(s);
+        FadeEdges(s.Samples());
+        bank.push_back(MakeClip(kEffects[i].name, kSoundEffectFolder, std::move(s.Samples())));
+    }
+    Synth music(sine, kMusicSeconds, ClipSeed(seed, kEffects.size()), /*loop=*/true);
+    ForestMusic(music);
+    bank.push_back(MakeClip(kForestMusic, kMusicFolder, std::move(music.Samples())));
+    return bank;
+}
+
+}  // namespace vt
