@@ -1,0 +1,3 @@
+namespace vt {
+const char* GameVersion() { return "0.1.0"; }
+}  // namespace vt

@@ -1,0 +1,545 @@
+// Scene objects, components and their lifecycle.
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+#include "platform/engine.h"
+#include "platform/log.h"
+
+namespace vt::engine {
+
+// ---------------------------------------------------------------- Component
+
+Component::~Component() { DestroySequences(); }
+
+Scene& Component::GetScene() const { return object_->GetScene(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled || destroyed_) return;
+    enabled_ = enabled;
+    if (object_ == nullptr || !object_->ActiveInHierarchy()) return;
+    Scene& scene = object_->GetScene();
+    if (enabled) {
+        if (!awoken_) scene.Awaken(this);
+        if (enabled_ && object_->ActiveInHierarchy()) scene.EnableComponent(this);
+    } else {
+        scene.DisableComponent(this);
+    }
+}
+
+bool Component::IsActiveAndEnabled() const {
+    return enabled_ && !destroyed_ && enabledCalled_ && object_->ActiveInHierarchy();
+}
+
+std::string Component::TypeName() const {
+    const char* mangled = typeid(*this).name();
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = (status == 0 && demangled != nullptr) ? demangled : mangled;
+    std::free(demangled);
+    // Drop template arguments' namespaces are rare here; keep the last segment.
+    const auto lt = name.find('<');
+    const auto cut = name.rfind("::", lt == std::string::npos ? std::string::npos : lt);
+    return cut == std::string::npos ? name : name.substr(cut + 2);
+}
+
+namespace {
+std::uint64_t nextSequenceId = 0;
+
+bool ConditionMet(const WaitCondition& c) {
+    switch (c.kind) {
+        case WaitCondition::Kind::None:
+            return true;
+        case WaitCondition::Kind::GameTime:
+            return CurrentFrame() > c.frame && CurrentGameTime() + 1e-7 >= c.until;
+        case WaitCondition::Kind::RealTime:
+            return CurrentFrame() > c.frame && CurrentRealTime() + 1e-7 >= c.until;
+        case WaitCondition::Kind::Frames:
+            return CurrentFrame() >= c.frame + static_cast<std::int64_t>(c.until);
+    }
+    return true;
+}
+
+Sequence::Handle Leaf(Sequence::Handle h) {
+    while (h.promise().child) h = h.promise().child;
+    return h;
+}
+}  // namespace
+
+SequenceId Component::StartSequence(Sequence sequence) {
+    auto handle = sequence.Release();
+    if (!handle) return 0;
+    if (!IsActiveAndEnabled()) {
+        Log::Warn(TypeName() + ": a sequence cannot start while its owner is inactive");
+        handle.destroy();
+        return 0;
+    }
+    const SequenceId id = ++nextSequenceId;
+    sequences_.push_back({id, handle, false});
+    if (!inSequenceList_) {
+        inSequenceList_ = true;
+        object_->GetScene().sequenceOwners_.push_back(this);
+    }
+    // Run to the first wait now, as the caller expects. Marked as ticking so that
+    // a sequence that disables its own owner is not freed while it runs.
+    const bool wasTicking = tickingSequences_;
+    tickingSequences_ = true;
+    handle.resume();
+    tickingSequences_ = wasTicking;
+    for (auto& s : sequences_) {
+        if (s.id == id && s.handle && s.handle.done()) {
+            s.handle.destroy();
+            s.handle = {};
+        }
+    }
+    if (!wasTicking) Compact();
+    return id;
+}
+
+void Component::Compact() {
+    for (auto& s : sequences_) {
+        if (s.handle && (s.cancelled || s.handle.done())) {
+            s.handle.destroy();
+            s.handle = {};
+        }
+    }
+    std::erase_if(sequences_, [](const RunningSequence& s) { return !s.handle; });
+}
+
+void Component::StopSequence(SequenceId id) {
+    for (auto& s : sequences_) {
+        if (s.id == id) s.cancelled = true;
+    }
+}
+
+void Component::StopAllSequences() {
+    for (auto& s : sequences_) s.cancelled = true;
+}
+
+std::size_t Component::RunningSequenceCount() const {
+    return static_cast<std::size_t>(std::count_if(sequences_.begin(), sequences_.end(), [](const RunningSequence& s) {
+        return s.handle && !s.cancelled && !s.handle.done();
+    }));
+}
+
+bool Component::TickSequences() {
+    tickingSequences_ = true;
+    for (std::size_t i = 0; i < sequences_.size(); ++i) {
+        if (sequences_[i].cancelled || !sequences_[i].handle) continue;
+        auto root = sequences_[i].handle;
+        auto leaf = Leaf(root);
+        if (!ConditionMet(leaf.promise().wait)) continue;
+        leaf.promise().wait = {};
+        leaf.resume();
+        if (sequences_[i].cancelled || root.done()) {
+            root.destroy();
+            sequences_[i].handle = {};
+        }
+    }
+    tickingSequences_ = false;
+    Compact();
+    return !sequences_.empty();
+}
+
+void Component::DestroySequences() {
+    if (tickingSequences_) {
+        // One of ours is running: cancel now, the tick frees them once it returns.
+        StopAllSequences();
+        return;
+    }
+    for (auto& s : sequences_) {
+        if (s.handle) s.handle.destroy();
+    }
+    sequences_.clear();
+}
+
+// ---------------------------------------------------------------- SceneObject
+
+SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
+
+SceneObject::~SceneObject() = default;
+
+bool SceneObject::ActiveInHierarchy() const {
+    for (const SceneObject* o = this; o != nullptr; o = o->parent_)
+        if (!o->activeSelf_) return false;
+    return true;
+}
+
+void SceneObject::SetActive(bool active) {
+    if (activeSelf_ == active || destroyRequested_) return;
+    const bool was = ActiveInHierarchy();
+    activeSelf_ = active;
+    const bool now = ActiveInHierarchy();
+    if (was != now) PropagateActive(now);
+}
+
+void SceneObject::SetPersistent(bool persistent) {
+    if (persistent && parent_ != nullptr) SetParent(nullptr, true);
+    persistent_ = persistent;
+}
+
+void SceneObject::PropagateActive(bool becameActive) {
+    // Snapshots: callbacks may add or remove components and children.
+    std::vector<Component*> comps;
+    comps.reserve(components_.size());
+    for (auto& c : components_) comps.push_back(c.get());
+    for (Component* c : comps) {
+        if (c->destroyed_) continue;
+        if (becameActive) {
+            if (!ActiveInHierarchy()) return;
+            if (!c->awoken_) scene_->Awaken(c);
+            if (c->enabled_ && ActiveInHierarchy()) scene_->EnableComponent(c);
+        } else {
+            scene_->DisableComponent(c);
+        }
+    }
+    const auto children = children_;
+    for (SceneObject* child : children) {
+        if (child->activeSelf_ && !child->destroyRequested_) child->PropagateActive(becameActive);
+    }
+}
+
+void SceneObject::SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+void SceneObject::SetLocalRotation(const glm::quat& r) { localRotation_ = r; }
+void SceneObject::SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+
+glm::vec3 SceneObject::LocalEulerAngles() const { return glm::degrees(glm::eulerAngles(localRotation_)); }
+void SceneObject::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = glm::quat(glm::radians(degrees)); }
+
+glm::mat4 SceneObject::LocalToWorld() const {
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                      glm::scale(glm::mat4(1.0f), localScale_);
+    return parent_ ? parent_->LocalToWorld() * local : local;
+}
+
+glm::vec3 SceneObject::Position() const {
+    if (parent_ == nullptr) return localPosition_;
+    return glm::vec3(parent_->LocalToWorld() * glm::vec4(localPosition_, 1.0f));
+}
+
+void SceneObject::SetPosition(const glm::vec3& world) {
+    if (parent_ == nullptr) {
+        localPosition_ = world;
+        return;
+    }
+    localPosition_ = glm::vec3(glm::inverse(parent_->LocalToWorld()) * glm::vec4(world, 1.0f));
+}
+
+glm::quat SceneObject::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
+
+void SceneObject::SetRotation(const glm::quat& world) {
+    localRotation_ = parent_ ? glm::inverse(parent_->Rotation()) * world : world;
+}
+
+glm::vec3 SceneObject::EulerAngles() const { return glm::degrees(glm::eulerAngles(Rotation())); }
+void SceneObject::SetEulerAngles(const glm::vec3& degrees) { SetRotation(glm::quat(glm::radians(degrees))); }
+
+glm::vec3 SceneObject::LossyScale() const { return parent_ ? parent_->LossyScale() * localScale_ : localScale_; }
+
+glm::vec3 SceneObject::Forward() const { return Rotation() * glm::vec3(0.0f, 0.0f, 1.0f); }
+glm::vec3 SceneObject::Right() const { return Rotation() * glm::vec3(1.0f, 0.0f, 0.0f); }
+glm::vec3 SceneObject::Up() const { return Rotation() * glm::vec3(0.0f, 1.0f, 0.0f); }
+
+void SceneObject::LookAt(const glm::vec3& worldTarget) {
+    glm::vec3 dir = worldTarget - Position();
+    if (glm::dot(dir, dir) < 1e-12f) return;
+    dir = glm::normalize(dir);
+    glm::vec3 up(0.0f, 1.0f, 0.0f);
+    if (std::abs(glm::dot(dir, up)) > 0.9999f) up = glm::vec3(0.0f, 0.0f, 1.0f);
+    SetRotation(glm::quatLookAtLH(dir, up));
+}
+
+void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
+    if (parent == parent_ || parent == this) return;
+    for (SceneObject* p = parent; p != nullptr; p = p->parent_)
+        if (p == this) return;  // would make a cycle
+    const bool wasActive = ActiveInHierarchy();
+    const glm::vec3 worldPos = Position();
+    const glm::quat worldRot = Rotation();
+    const glm::vec3 worldScale = LossyScale();
+    if (parent_ != nullptr) std::erase(parent_->children_, this);
+    parent_ = parent;
+    if (parent_ != nullptr) {
+        parent_->children_.push_back(this);
+        persistent_ = false;
+    }
+    if (worldPositionStays) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        const glm::vec3 ps = parent_ ? parent_->LossyScale() : glm::vec3(1.0f);
+        localScale_ = glm::vec3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
+                                ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+                                ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
+    }
+    const bool nowActive = ActiveInHierarchy();
+    if (wasActive != nowActive) PropagateActive(nowActive);
+}
+
+SceneObject* SceneObject::FindChild(std::string_view path) const {
+    const SceneObject* at = this;
+    while (!path.empty()) {
+        const auto slash = path.find('/');
+        const auto part = path.substr(0, slash);
+        const SceneObject* next = nullptr;
+        for (const SceneObject* c : at->children_) {
+            if (c->name_ == part && !c->destroyRequested_) {
+                next = c;
+                break;
+            }
+        }
+        if (next == nullptr) return nullptr;
+        at = next;
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    return const_cast<SceneObject*>(at);
+}
+
+SceneObject* SceneObject::FindDescendant(std::string_view name) const {
+    for (SceneObject* c : children_) {
+        if (c->destroyRequested_) continue;
+        if (c->name_ == name) return c;
+        if (auto* d = c->FindDescendant(name)) return d;
+    }
+    return nullptr;
+}
+
+void SceneObject::AttachComponent(std::unique_ptr<Component> c, unsigned callbacks) {
+    Component* raw = c.get();
+    raw->object_ = this;
+    raw->callbacks_ = callbacks;
+    components_.push_back(std::move(c));
+    scene_->Register(raw, callbacks);
+    if (destroyRequested_ || !ActiveInHierarchy()) return;
+    scene_->Awaken(raw);
+    if (raw->enabled_ && !raw->destroyed_ && ActiveInHierarchy()) scene_->EnableComponent(raw);
+}
+
+void SceneObject::CollectSubtree(std::vector<SceneObject*>& out) {
+    out.push_back(this);
+    for (SceneObject* c : children_) c->CollectSubtree(out);
+}
+
+// ---------------------------------------------------------------- Scene
+
+Scene::Scene(Application& app) : app_(app) {}
+
+Scene::~Scene() {
+    // Tear down everything, persistent objects included.
+    for (auto& o : objects_) {
+        if (o->parent_ == nullptr && !o->destroyRequested_) TearDown(o.get());
+    }
+    objects_.clear();
+}
+
+SceneObject* Scene::CreateObject(std::string name, SceneObject* parent) {
+    objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+    SceneObject* o = objects_.back().get();
+    if (parent != nullptr) o->SetParent(parent, false);
+    return o;
+}
+
+SceneObject* Scene::Instantiate(const std::string& path, SceneObject* parent) {
+    const TemplateFactory* factory = app_.FindTemplate(path);
+    if (factory == nullptr) {
+        Log::Warn("no template is registered under \"" + path + "\"");
+        return nullptr;
+    }
+    return (*factory)(*this, parent);
+}
+
+void Scene::Destroy(SceneObject* object) {
+    if (object == nullptr || object->destroyRequested_) return;
+    std::vector<SceneObject*> subtree;
+    object->CollectSubtree(subtree);
+    for (SceneObject* o : subtree) o->destroyRequested_ = true;
+    destroyQueue_.push_back(object);
+}
+
+void Scene::Destroy(Component* component) {
+    if (component == nullptr || component->destroyed_) return;
+    componentDestroyQueue_.push_back(component);
+}
+
+SceneObject* Scene::Find(std::string_view name, bool includeInactive) const {
+    for (const auto& o : objects_) {
+        if (o->destroyRequested_ || o->name_ != name) continue;
+        if (includeInactive || o->ActiveInHierarchy()) return o.get();
+    }
+    return nullptr;
+}
+
+std::vector<SceneObject*> Scene::FindAll(std::string_view name, bool includeInactive) const {
+    std::vector<SceneObject*> out;
+    for (const auto& o : objects_) {
+        if (o->destroyRequested_ || o->name_ != name) continue;
+        if (includeInactive || o->ActiveInHierarchy()) out.push_back(o.get());
+    }
+    return out;
+}
+
+std::vector<SceneObject*> Scene::FindWithTag(std::string_view tag, bool includeInactive) const {
+    std::vector<SceneObject*> out;
+    for (const auto& o : objects_) {
+        if (o->destroyRequested_ || o->tag_ != tag) continue;
+        if (includeInactive || o->ActiveInHierarchy()) out.push_back(o.get());
+    }
+    return out;
+}
+
+void Scene::Register(Component* c, unsigned callbacks) {
+    all_.push_back(c);
+    if (callbacks & kUpdate) updates_.push_back(c);
+    if (callbacks & kLateUpdate) lateUpdates_.push_back(c);
+    if (callbacks & kFixedUpdate) fixedUpdates_.push_back(c);
+}
+
+void Scene::Awaken(Component* c) {
+    if (c->awoken_ || c->destroyed_) return;
+    c->awoken_ = true;
+    c->Awake();
+}
+
+void Scene::EnableComponent(Component* c) {
+    if (c->enabledCalled_ || c->destroyed_) return;
+    c->enabledCalled_ = true;
+    if (!c->started_) pendingStart_.push_back(c);
+    c->OnEnable();
+}
+
+void Scene::DisableComponent(Component* c) {
+    if (!c->enabledCalled_) return;
+    c->enabledCalled_ = false;
+    c->OnDisable();
+    c->StopAllSequences();
+    c->DestroySequences();
+}
+
+void Scene::TearDown(SceneObject* root) {
+    std::vector<SceneObject*> subtree;
+    root->CollectSubtree(subtree);
+    for (SceneObject* o : subtree) o->destroyRequested_ = true;
+    // Children first, so a parent's OnDestroy still sees a consistent state.
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+        SceneObject* o = *it;
+        for (auto& c : o->components_) {
+            if (c->destroyed_) continue;
+            DisableComponent(c.get());
+            if (c->awoken_) c->OnDestroy();
+            c->destroyed_ = true;
+            c->DestroySequences();
+            c->MarkDead();
+        }
+        o->MarkDead();
+    }
+    if (root->parent_ != nullptr) {
+        std::erase(root->parent_->children_, root);
+        root->parent_ = nullptr;
+    }
+    dirtyLists_ = true;
+}
+
+template <typename Fn>
+void Scene::ForEachLive(std::vector<Component*>& list, Fn&& fn) {
+    const std::size_t n = list.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (c->destroyed_ || !c->started_ || !c->IsActiveAndEnabled()) continue;
+        fn(c);
+    }
+}
+
+void Scene::RunStarts() {
+    for (int round = 0; round < 8 && !pendingStart_.empty(); ++round) {
+        std::vector<Component*> batch;
+        batch.swap(pendingStart_);
+        for (Component* c : batch) {
+            if (c->destroyed_ || c->started_) continue;
+            if (!c->IsActiveAndEnabled()) continue;  // started when next enabled
+            c->started_ = true;
+            c->Start();
+        }
+    }
+}
+
+void Scene::RunFixedUpdate() { ForEachLive(fixedUpdates_, [](Component* c) { c->FixedUpdate(); }); }
+void Scene::RunUpdate() { ForEachLive(updates_, [](Component* c) { c->Update(); }); }
+void Scene::RunLateUpdate() { ForEachLive(lateUpdates_, [](Component* c) { c->LateUpdate(); }); }
+
+void Scene::RunSequences() {
+    const std::size_t n = sequenceOwners_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = sequenceOwners_[i];
+        if (c->destroyed_ || !c->IsActiveAndEnabled()) continue;
+        c->TickSequences();
+    }
+    std::erase_if(sequenceOwners_, [](Component* c) {
+        const bool keep = !c->destroyed_ && !c->sequences_.empty();
+        if (!keep) c->inSequenceList_ = false;
+        return !keep;
+    });
+}
+
+void Scene::FlushDestroyed() {
+    for (int round = 0; round < 16 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()); ++round) {
+        std::vector<Component*> comps;
+        comps.swap(componentDestroyQueue_);
+        for (Component* c : comps) {
+            if (c->destroyed_) continue;
+            DisableComponent(c);
+            if (c->awoken_) c->OnDestroy();
+            c->destroyed_ = true;
+            c->DestroySequences();
+            c->MarkDead();
+            dirtyLists_ = true;
+        }
+        std::vector<SceneObject*> roots;
+        roots.swap(destroyQueue_);
+        for (SceneObject* o : roots) {
+            if (!o->IsAlive()) continue;
+            TearDown(o);
+        }
+    }
+    if (!dirtyLists_) return;
+    dirtyLists_ = false;
+    auto dead = [](Component* c) { return c->destroyed_; };
+    std::erase_if(all_, dead);
+    std::erase_if(updates_, dead);
+    std::erase_if(lateUpdates_, dead);
+    std::erase_if(fixedUpdates_, dead);
+    std::erase_if(pendingStart_, dead);
+    std::erase_if(sequenceOwners_, dead);
+    for (auto& o : objects_) {
+        if (o->IsAlive()) std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
+    }
+    std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return !o->IsAlive(); });
+}
+
+void Scene::Clear() {
+    std::vector<SceneObject*> roots;
+    for (auto& o : objects_) {
+        if (o->parent_ == nullptr && !o->persistent_ && o->IsAlive()) roots.push_back(o.get());
+    }
+    for (SceneObject* r : roots) TearDown(r);
+    destroyQueue_.clear();
+    FlushDestroyed();
+    dirtyLists_ = true;
+    FlushDestroyed();
+}
+
+void Scene::BroadcastPause(bool paused) {
+    const auto list = all_;
+    for (Component* c : list)
+        if (!c->destroyed_ && c->IsActiveAndEnabled()) c->OnApplicationPause(paused);
+}
+
+void Scene::BroadcastQuit() {
+    const auto list = all_;
+    for (Component* c : list)
+        if (!c->destroyed_ && c->IsActiveAndEnabled()) c->OnApplicationQuit();
+}
+
+}  // namespace vt::engine

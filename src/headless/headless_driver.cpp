@@ -1,0 +1,2 @@
+// Headless line-protocol driver (filled in as the game grows).
+namespace vt::headless {}

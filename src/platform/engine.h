@@ -1,0 +1,517 @@
+#pragma once
+// The scene model the game is written against: scene objects with transforms and
+// components, the component lifecycle, deferred destroy, Ref<T> handles,
+// templates by resource path, time, randomness and the application object.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/event.h"
+#include "platform/sequence.h"
+
+namespace vt {
+namespace engine {
+
+class Application;
+class Component;
+class Scene;
+class SceneObject;
+class Collider;
+
+// Non-owning handle that reads as empty once its target is destroyed.
+template <typename T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* target) : ptr_(target) {
+        if (target != nullptr) token_ = target->AliveToken();
+    }
+    template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}
+
+    T* Get() const {
+        auto alive = token_.lock();
+        return (alive && *alive) ? ptr_ : nullptr;
+    }
+    explicit operator bool() const { return Get() != nullptr; }
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
+    bool operator==(const Ref& o) const { return Get() == o.Get(); }
+    bool operator==(const T* o) const { return Get() == o; }
+
+private:
+    T* ptr_ = nullptr;
+    std::weak_ptr<bool> token_;
+};
+
+// Receives the inspectable fields of a component (headless `find`, debugging).
+class Inspector {
+public:
+    virtual ~Inspector() = default;
+    virtual void Field(std::string_view name, int value) = 0;
+    virtual void Field(std::string_view name, std::int64_t value) = 0;
+    virtual void Field(std::string_view name, float value) = 0;
+    virtual void Field(std::string_view name, bool value) = 0;
+    virtual void Field(std::string_view name, std::string_view value) = 0;
+    virtual void Field(std::string_view name, const glm::vec3& value) = 0;
+    virtual void Field(std::string_view name, const std::vector<int>& value) = 0;
+    void Field(std::string_view name, const char* value) { Field(name, std::string_view(value)); }
+    void Field(std::string_view name, double value) { Field(name, static_cast<float>(value)); }
+};
+
+using SequenceId = std::uint64_t;
+
+class Component : public Trackable {
+public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    ~Component() override;
+
+    SceneObject& Object() const { return *object_; }
+    Scene& GetScene() const;
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+    bool IsDestroyed() const { return destroyed_; }
+    // The class name without namespaces, e.g. "TheField".
+    std::string TypeName() const;
+
+    // Sequences: run to their first wait at once, then resumed each frame.
+    SequenceId StartSequence(Sequence sequence);
+    void StopSequence(SequenceId id);
+    void StopAllSequences();
+    std::size_t RunningSequenceCount() const;
+
+    // Lifecycle, called by the scene.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider& other) {}
+    virtual void OnTriggerStay(Collider& other) {}
+    virtual void OnTriggerExit(Collider& other) {}
+    virtual void OnApplicationPause(bool paused) {}
+    virtual void OnApplicationQuit() {}
+    // Reports the fields that matter, under their own names.
+    virtual void Inspect(Inspector& out) const {}
+
+private:
+    friend class SceneObject;
+    friend class Scene;
+    struct RunningSequence {
+        SequenceId id = 0;
+        Sequence::Handle handle;
+        bool cancelled = false;
+    };
+    bool TickSequences();  // true while any remain
+    void Compact();
+    void DestroySequences();
+
+    SceneObject* object_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
+    bool destroyed_ = false;
+    bool inSequenceList_ = false;
+    bool tickingSequences_ = false;
+    unsigned callbacks_ = 0;
+    std::vector<RunningSequence> sequences_;
+};
+
+class SceneObject : public Trackable {
+public:
+    SceneObject(Scene& scene, std::string name);
+    ~SceneObject() override;
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& Tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    Scene& GetScene() const { return *scene_; }
+
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const;
+    void SetActive(bool active);
+    bool IsDestroyed() const { return destroyRequested_; }
+    // Survives scene loads (the application object and what it creates).
+    void SetPersistent(bool persistent);
+    bool Persistent() const { return persistent_; }
+
+    // Transform: local values are relative to the parent.
+    glm::vec3 LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(const glm::vec3& p);
+    glm::quat LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(const glm::quat& r);
+    glm::vec3 LocalEulerAngles() const;  // degrees
+    void SetLocalEulerAngles(const glm::vec3& degrees);
+    glm::vec3 LocalScale() const { return localScale_; }
+    void SetLocalScale(const glm::vec3& s);
+    glm::vec3 Position() const;
+    void SetPosition(const glm::vec3& world);
+    glm::quat Rotation() const;
+    void SetRotation(const glm::quat& world);
+    glm::vec3 EulerAngles() const;
+    void SetEulerAngles(const glm::vec3& degrees);
+    glm::vec3 LossyScale() const;
+    glm::mat4 LocalToWorld() const;
+    glm::vec3 Forward() const;
+    glm::vec3 Right() const;
+    glm::vec3 Up() const;
+    void LookAt(const glm::vec3& worldTarget);
+
+    SceneObject* Parent() const { return parent_; }
+    void SetParent(SceneObject* parent, bool worldPositionStays = true);
+    const std::vector<SceneObject*>& Children() const { return children_; }
+    // A direct child by name, or a path "a/b/c" of names.
+    SceneObject* FindChild(std::string_view path) const;
+    // Any descendant with that name, depth first.
+    SceneObject* FindDescendant(std::string_view name) const;
+
+    template <typename T, typename... Args>
+    T* AddComponent(Args&&... args);
+    template <typename T>
+    T* GetComponent() const;
+    template <typename T>
+    std::vector<T*> GetComponents() const;
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <typename T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <typename T>
+    T* GetComponentInParent() const;
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+private:
+    friend class Scene;
+    friend class Component;
+    void AttachComponent(std::unique_ptr<Component> c, unsigned callbacks);
+    void PropagateActive(bool becameActive);
+    void CollectSubtree(std::vector<SceneObject*>& out);
+
+    Scene* scene_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    bool activeSelf_ = true;
+    bool persistent_ = false;
+    bool destroyRequested_ = false;
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale_{1.0f};
+    SceneObject* parent_ = nullptr;
+    std::vector<SceneObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+// Which lifecycle callbacks a component class overrides, so the scene walks only
+// the components that have work each frame.
+enum CallbackBits : unsigned { kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 4 };
+template <typename T>
+constexpr unsigned CallbacksOf() {
+    unsigned bits = 0;
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) bits |= kUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) bits |= kLateUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) bits |= kFixedUpdate;
+    return bits;
+}
+
+template <typename T, typename... Args>
+T* SceneObject::AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = owned.get();
+    AttachComponent(std::move(owned), CallbacksOf<T>());
+    return raw;
+}
+
+template <typename T>
+T* SceneObject::GetComponent() const {
+    for (const auto& c : components_)
+        if (!c->destroyed_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <typename T>
+std::vector<T*> SceneObject::GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_)
+        if (!c->destroyed_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+}
+
+template <typename T>
+T* SceneObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !ActiveInHierarchy()) return nullptr;
+    if (auto* t = GetComponent<T>()) return t;
+    for (auto* child : children_)
+        if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <typename T>
+std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    if (!includeInactive && !ActiveInHierarchy()) return out;
+    for (auto* t : GetComponents<T>()) out.push_back(t);
+    for (auto* child : children_) {
+        auto more = child->GetComponentsInChildren<T>(includeInactive);
+        out.insert(out.end(), more.begin(), more.end());
+    }
+    return out;
+}
+
+template <typename T>
+T* SceneObject::GetComponentInParent() const {
+    for (const SceneObject* o = this; o != nullptr; o = o->parent_)
+        if (auto* t = o->GetComponent<T>()) return t;
+    return nullptr;
+}
+
+// Builds a fresh object tree for a resource path; returns its root.
+using TemplateFactory = std::function<SceneObject*(Scene& scene, SceneObject* parent)>;
+
+class Scene {
+public:
+    explicit Scene(Application& app);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    Application& App() const { return app_; }
+
+    SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
+    // Builds the template registered under `path`. Unknown paths log and give null.
+    SceneObject* Instantiate(const std::string& path, SceneObject* parent = nullptr);
+    // Deferred to the end of the frame; children go with their parent.
+    void Destroy(SceneObject* object);
+    void Destroy(Component* component);
+
+    // Objects in creation order.
+    SceneObject* Find(std::string_view name, bool includeInactive = false) const;
+    std::vector<SceneObject*> FindAll(std::string_view name, bool includeInactive = true) const;
+    std::vector<SceneObject*> FindWithTag(std::string_view tag, bool includeInactive = false) const;
+    template <typename T>
+    T* FindObjectOfType(bool includeInactive = false) const;
+    template <typename T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    const std::vector<std::unique_ptr<SceneObject>>& Objects() const { return objects_; }
+
+    // Removes every object that is not persistent, running their teardown.
+    void Clear();
+
+    // Frame phases, driven by the application.
+    void RunStarts();
+    void RunFixedUpdate();
+    void RunUpdate();
+    void RunSequences();
+    void RunLateUpdate();
+    void FlushDestroyed();
+    void BroadcastPause(bool paused);
+    void BroadcastQuit();
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    void Register(Component* c, unsigned callbacks);
+    void Awaken(Component* c);
+    void EnableComponent(Component* c);
+    void DisableComponent(Component* c);
+    void TearDown(SceneObject* o);
+    template <typename Fn>
+    void ForEachLive(std::vector<Component*>& list, Fn&& fn);
+
+    Application& app_;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<Component*> all_;
+    std::vector<Component*> updates_;
+    std::vector<Component*> lateUpdates_;
+    std::vector<Component*> fixedUpdates_;
+    std::vector<Component*> pendingStart_;
+    std::vector<Component*> sequenceOwners_;
+    std::vector<SceneObject*> destroyQueue_;
+    std::vector<Component*> componentDestroyQueue_;
+    bool dirtyLists_ = false;
+};
+
+template <typename T>
+T* Scene::FindObjectOfType(bool includeInactive) const {
+    for (auto* c : all_) {
+        if (c->destroyed_) continue;
+        if (!includeInactive && !c->IsActiveAndEnabled()) continue;
+        if (auto* t = dynamic_cast<T*>(c)) return t;
+    }
+    return nullptr;
+}
+
+template <typename T>
+std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    for (auto* c : all_) {
+        if (c->destroyed_) continue;
+        if (!includeInactive && !c->IsActiveAndEnabled()) continue;
+        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    }
+    return out;
+}
+
+// Engine services that take part in the frame (physics, tweens, UI, audio...).
+class Subsystem {
+public:
+    virtual ~Subsystem() = default;
+    virtual void BeginFrame() {}             // before Start/Update: input, UI routing
+    virtual void FixedStep(float dt) {}      // after FixedUpdate, once per fixed step
+    virtual void AfterSequences() {}         // tweens
+    virtual void Render() {}                 // after LateUpdate
+    virtual void EndFrame() {}               // after deferred destroys
+    virtual void OnSceneCleared() {}         // the scene was rebuilt
+};
+
+struct TimeState {
+    float timeScale = 1.0f;
+    float deltaTime = 0.0f;
+    float unscaledDeltaTime = 0.0f;
+    float fixedDeltaTime = 1.0f / 60.0f;
+    double time = 0.0;          // scaled game time since start
+    double realtime = 0.0;      // real time since start
+    double fixedAccumulator = 0.0;
+    std::int64_t frameCount = 0;
+    int targetFrameRate = 60;
+    float maximumDeltaTime = 1.0f / 3.0f;
+};
+
+class Application {
+public:
+    Application();
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    static Application& Current();
+    static bool HasCurrent();
+
+    Scene& GetScene() { return *scene_; }
+    TimeState& Time() { return time_; }
+    const TimeState& Time() const { return time_; }
+
+    // One frame: time, input and UI, Start of new components, fixed steps
+    // (FixedUpdate, physics), Update, sequences and delayed calls, tweens,
+    // LateUpdate, render, deferred destroys, pending scene loads.
+    void Frame(float realDeltaSeconds);
+
+    // Templates ("prefabs") by resource path.
+    void RegisterTemplate(const std::string& path, TemplateFactory factory);
+    bool HasTemplate(const std::string& path) const;
+    const TemplateFactory* FindTemplate(const std::string& path) const;
+
+    // Scenes by name; LoadScene takes effect at the end of the current frame.
+    void RegisterSceneBuilder(const std::string& name, std::function<void(Scene&)> builder);
+    void LoadScene(const std::string& name);
+    void LoadSceneNow(const std::string& name);
+    const std::string& CurrentSceneName() const { return currentScene_; }
+    Event<const std::string&> OnSceneLoaded;
+
+    // Application events, delivered to every component.
+    void Pause(bool paused);
+    void Quit();
+    bool QuitRequested() const { return quitRequested_; }
+
+    template <typename T, typename... Args>
+    T& AddSubsystem(Args&&... args) {
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *owned;
+        subsystems_.push_back(std::move(owned));
+        return ref;
+    }
+    template <typename T>
+    T* GetSubsystem() const {
+        for (const auto& s : subsystems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+
+private:
+    TimeState time_;
+    std::unique_ptr<Scene> scene_;
+    std::vector<std::unique_ptr<Subsystem>> subsystems_;
+    std::vector<std::pair<std::string, TemplateFactory>> templates_;
+    std::vector<std::pair<std::string, std::function<void(Scene&)>>> sceneBuilders_;
+    std::optional<std::string> pendingLoad_;
+    std::string currentScene_;
+    bool quitRequested_ = false;
+    Application* previous_ = nullptr;
+};
+
+}  // namespace engine
+
+using engine::Application;
+using engine::Component;
+using engine::Inspector;
+using engine::Ref;
+using engine::Scene;
+using engine::SceneObject;
+using engine::SequenceId;
+
+// Time of the running application, with the familiar names.
+class Time {
+public:
+    static float DeltaTime();
+    static float UnscaledDeltaTime();
+    static float FixedDeltaTime();
+    static double GameTime();      // scaled seconds since start
+    static double Realtime();      // real seconds since start
+    static std::int64_t FrameCount();
+    static float TimeScale();
+    static void SetTimeScale(float scale);
+    static int TargetFrameRate();
+    static void SetTargetFrameRate(int fps);
+};
+
+// The one seedable generator of the game.
+class Random {
+public:
+    static void InitState(std::uint64_t seed);
+    // Integer in [minInclusive, maxExclusive); min when the range is empty.
+    static int Range(int minInclusive, int maxExclusive);
+    // Float in [min, max].
+    static float Range(float minInclusive, float maxInclusive);
+    static float Value();  // [0, 1]
+};
+
+// Shorthand for the running scene.
+Scene& CurrentScene();
+SceneObject* Instantiate(const std::string& path, SceneObject* parent = nullptr);
+void Destroy(SceneObject* object);
+
+// Runs action(args...) after `seconds` of game time, as a one-step sequence of
+// `owner`: cancelled when the owner is disabled, destroyed or stops its sequences.
+template <typename F, typename... Args>
+Sequence DelaySequence(float seconds, F action, Args... args) {
+    co_await Wait(seconds);
+    action(args...);
+}
+template <typename F, typename... Args>
+SequenceId DelayMethod(Component* owner, float seconds, F action, Args... args) {
+    return owner->StartSequence(DelaySequence(seconds, std::move(action), std::move(args)...));
+}
+
+}  // namespace vt
