@@ -44,6 +44,14 @@ public:
         return table_[k] + (table_[k + 1] - table_[k]) * frac;
     }
 
+    // phase as a 32-bit fraction of a cycle: wraps for free
+    float operator()(std::uint32_t phase) const {
+        const std::uint32_t k = phase >> (32 - kBits);
+        const float frac =
+            static_cast<float>(phase & ((1u << (32 - kBits)) - 1)) * (1.0f / (1u << (32 - kBits)));
+        return table_[k] + (table_[k + 1] - table_[k]) * frac;
+    }
+
 private:
     std::array<float, kSize + 1> table_{};
 };
@@ -87,31 +95,30 @@ struct Env {
 class EnvGen {
 public:
     EnvGen(const Env& env, int total, int rate)
-        : total_(total),
-          attackN_(std::max(1, static_cast<int>(env.attack * static_cast<float>(rate)))),
-          releaseN_(std::clamp(static_cast<int>(env.release * static_cast<float>(rate)), 1,
-                               std::max(1, total))),
+        : attackInv_(1.0f / std::max(1.0f, env.attack * static_cast<float>(rate))),
+          releaseInv_(1.0f / std::clamp(env.release * static_cast<float>(rate), 1.0f,
+                                        std::max(1.0f, static_cast<float>(total)))),
+          last_(static_cast<float>(total - 1)),
           factor_(env.decay > 0.0f ? std::exp(-1.0f / (env.decay * static_cast<float>(rate)))
                                    : 1.0f) {}
 
+    // branch-free: both ramps are clamped lines
     float Next() {
-        const float a = n_ < attackN_ ? static_cast<float>(n_) / static_cast<float>(attackN_) : 1.0f;
-        const int left = total_ - 1 - n_;
-        const float r = left < releaseN_ ? static_cast<float>(left) / static_cast<float>(releaseN_)
-                                         : 1.0f;
+        const float a = std::min(1.0f, n_ * attackInv_);
+        const float r = std::min(1.0f, (last_ - n_) * releaseInv_);
         const float v = a * r * level_;
         level_ *= factor_;
-        ++n_;
+        n_ += 1.0f;
         return v;
     }
 
 private:
-    int total_;
-    int attackN_;
-    int releaseN_;
+    float attackInv_;
+    float releaseInv_;
+    float last_;
     float factor_;
     float level_ = 1.0f;
-    int n_ = 0;
+    float n_ = 0.0f;
 };
 
 enum class Wave { Sine, Triangle, Soft, Fm };
@@ -152,6 +159,18 @@ struct Pluck {
     float amp = 1.0f;
     float damping = 0.995f;
     float brightness = 0.5f;  // 0 dull .. 1 bright excitation
+};
+
+// Steady sine partials under one shared envelope: a pad costs one envelope
+// and one mix per sample instead of one per partial.
+struct Chord {
+    static constexpr std::size_t kMax = 8;
+    float start = 0.0f;
+    float length = 1.0f;
+    std::array<float, kMax> freqs{};
+    std::array<float, kMax> amps{};
+    std::size_t count = 0;
+    Env env{};
 };
 
 // Topology-preserving state-variable filter; stable at any cutoff.
@@ -215,41 +234,27 @@ public:
     float Seconds() const { return static_cast<float>(buf_.size()) / static_cast<float>(kRate); }
 
     void Add(const Tone& t) {
-        const int len = SampleCount(t.length);
-        const int n0 = SampleCount(t.start);
-        EnvGen env(t.env, len, kRate);
-        float inc = t.freq / static_cast<float>(kRate);
-        const float glide =
-            t.freqEnd > 0.0f ? std::pow(t.freqEnd / t.freq, 1.0f / static_cast<float>(len)) : 1.0f;
-        float ph = 0.0f;
-        float mph = 0.0f;
-        for (int i = 0; i < len; ++i) {
-            const int idx = Slot(n0 + i);
-            if (idx < 0) break;
-            const float e = env.Next();
-            buf_[static_cast<std::size_t>(idx)] += t.amp * e * Oscillate(t, ph, mph, e);
-            ph += inc;
-            if (ph >= 1.0f) ph -= 1.0f;
-            mph += inc * t.fmRatio;
-            if (mph >= 1.0f) mph -= std::floor(mph);
-            inc *= glide;
+        switch (t.wave) {
+            case Wave::Sine: AddTone<Wave::Sine>(t); break;
+            case Wave::Triangle: AddTone<Wave::Triangle>(t); break;
+            case Wave::Soft: AddTone<Wave::Soft>(t); break;
+            case Wave::Fm: AddTone<Wave::Fm>(t); break;
         }
     }
 
     void Add(const Noise& n) {
         constexpr int kBlock = 16;  // filter coefficients change slowly; refresh per block
         const int len = SampleCount(n.length);
-        const int n0 = SampleCount(n.start);
         EnvGen env(n.env, len, kRate);
         Svf svf;
         const float flutterInc = n.flutterHz / static_cast<float>(kRate);
         float fph = rng_.Uniform();
-        for (int i = 0; i < len; ++i) {
+        int i = 0;
+        Mix(SampleCount(n.start), len, [&] {
             if (i % kBlock == 0) {
                 svf.Set(CutoffAt(n, static_cast<float>(i) / static_cast<float>(len)), n.q, kRate);
             }
-            const int idx = Slot(n0 + i);
-            if (idx < 0) break;
+            ++i;
             float g = env.Next();
             if (n.flutterDepth > 0.0f) {
                 // two incommensurate rates read as irregular, not as a tremolo
@@ -258,8 +263,8 @@ public:
                 fph += flutterInc;
                 if (fph >= 100.0f) fph -= 100.0f;
             }
-            buf_[static_cast<std::size_t>(idx)] += n.amp * g * svf.Process(rng_.Bipolar(), n.filter);
-        }
+            return n.amp * g * svf.Process(rng_.Bipolar(), n.filter);
+        });
     }
 
     void Add(const Pluck& p) {
@@ -276,18 +281,33 @@ public:
         for (float& x : line) x -= mean;  // no DC in the string
 
         const int len = SampleCount(p.length);
-        const int n0 = SampleCount(p.start);
         EnvGen env(Env{0.001f, 0.0f, std::min(0.05f, p.length * 0.5f)}, len, kRate);
         std::size_t pos = 0;
-        for (int i = 0; i < len; ++i) {
-            const int idx = Slot(n0 + i);
-            if (idx < 0) break;
+        Mix(SampleCount(p.start), len, [&] {
             const std::size_t nextPos = pos + 1 == line.size() ? 0 : pos + 1;
             const float y = line[pos];
             line[pos] = p.damping * 0.5f * (y + line[nextPos]);
             pos = nextPos;
-            buf_[static_cast<std::size_t>(idx)] += p.amp * env.Next() * y;
+            return p.amp * env.Next() * y;
+        });
+    }
+
+    void Add(const Chord& c) {
+        const int len = SampleCount(c.length);
+        EnvGen env(c.env, len, kRate);
+        std::array<std::uint32_t, Chord::kMax> phase{};
+        std::array<std::uint32_t, Chord::kMax> step{};
+        for (std::size_t k = 0; k < c.count; ++k) {
+            step[k] = static_cast<std::uint32_t>(c.freqs[k] / kRate * 4294967296.0);
         }
+        Mix(SampleCount(c.start), len, [&] {
+            float v = 0.0f;
+            for (std::size_t k = 0; k < c.count; ++k) {
+                v += c.amps[k] * sine_(phase[k]);
+                phase[k] += step[k];
+            }
+            return env.Next() * v;
+        });
     }
 
 private:
@@ -295,26 +315,61 @@ private:
         return std::max(0, static_cast<int>(seconds * static_cast<float>(kRate)));
     }
 
-    // Canvas index for sample n, or -1 past the end of a one-shot canvas.
-    int Slot(int n) const {
+    // Adds len samples from `next` starting at canvas sample n0, in contiguous
+    // runs: a one-shot canvas drops what falls past its end, a looping one
+    // wraps it to the start.
+    template <class Next>
+    void Mix(int n0, int len, Next&& next) {
         const int size = Size();
-        if (n < size) return n;
-        return loop_ && size > 0 ? n % size : -1;
+        int done = 0;
+        int at = n0;
+        while (done < len && size > 0) {
+            if (at >= size) {
+                if (!loop_) return;
+                at %= size;
+            }
+            const int run = std::min(len - done, size - at);
+            float* out = buf_.data() + at;
+            for (int j = 0; j < run; ++j) out[j] += next();
+            done += run;
+            at += run;
+        }
     }
 
-    float Oscillate(const Tone& t, float ph, float mph, float e) const {
-        switch (t.wave) {
-            case Wave::Sine: return sine_(ph);
-            case Wave::Triangle: {
-                float q = ph + 0.25f;
-                if (q >= 1.0f) q -= 1.0f;
-                return 1.0f - 4.0f * std::fabs(q - 0.5f);
+    template <Wave W>
+    void AddTone(const Tone& t) {
+        constexpr double kCycle = 4294967296.0;  // one cycle in phase units
+        const int len = SampleCount(t.length);
+        EnvGen env(t.env, len, kRate);
+        float inc = static_cast<float>(t.freq / kRate * kCycle);
+        const float glide =
+            t.freqEnd > 0.0f ? std::pow(t.freqEnd / t.freq, 1.0f / static_cast<float>(len)) : 1.0f;
+        const float modRatio = t.fmRatio;
+        const float fmDepth = static_cast<float>(t.fmIndex * kCycle);
+        std::uint32_t ph = 0;
+        std::uint32_t mph = 0;
+        Mix(SampleCount(t.start), len, [&] {
+            const float e = env.Next();
+            const auto step = static_cast<std::uint32_t>(inc);
+            float v = 0.0f;
+            if constexpr (W == Wave::Sine) {
+                v = sine_(ph);
+            } else if constexpr (W == Wave::Triangle) {
+                // |saw| folded into a triangle, shifted to start at zero
+                const auto q = static_cast<std::int32_t>(ph + (1u << 30));
+                v = 1.0f - static_cast<float>(q < 0 ? -(q + 1) : q) * (2.0f / 2147483648.0f);
+            } else if constexpr (W == Wave::Soft) {
+                // a rounded square: odd harmonics, gently rolled off
+                v = 0.8f * (sine_(ph) + 0.3f * sine_(3u * ph) + 0.12f * sine_(5u * ph));
+            } else {
+                const auto offset = static_cast<std::int64_t>(fmDepth * e * sine_(mph));
+                v = sine_(ph + static_cast<std::uint32_t>(offset));
+                mph += static_cast<std::uint32_t>(inc * modRatio);
             }
-            case Wave::Soft:  // a rounded square: odd harmonics, gently rolled off
-                return 0.8f * (sine_(ph) + 0.3f * sine_(3.0f * ph) + 0.12f * sine_(5.0f * ph));
-            case Wave::Fm: return sine_(ph + t.fmIndex * e * sine_(mph));
-        }
-        return 0.0f;
+            ph += step;
+            inc *= glide;
+            return t.amp * e * v;
+        });
     }
 
     const SineTable& sine_;
@@ -638,27 +693,39 @@ constexpr float kBeat = 0.75f;
 // a whole number of cycles into the loop; the tail is cross-faded over the
 // head so the noise itself has no seam.
 void WindBed(Synth& s) {
+    constexpr int kBlock = 32;  // the LFOs are slow; evaluate them per block and ramp between
     const int n = s.Size();
     const int fade = kRate;  // one second
     const SineTable& sine = s.Sine();
+    const auto gustAt = [&](int i) {
+        const float t = static_cast<float>(i % n) / static_cast<float>(n);
+        return 0.55f + 0.3f * sine(3.0f * t) + 0.15f * sine(5.0f * t + 0.3f);
+    };
     std::vector<float> bed(static_cast<std::size_t>(n + fade));
     Svf svf;
     float rumble = 0.0f;
-    const float invN = 1.0f / static_cast<float>(n);
-    for (int i = 0; i < n + fade; ++i) {
-        const float t = static_cast<float>(i % n) * invN;
-        if (i % 32 == 0) svf.Set(600.0f * std::exp2(0.8f * sine(2.0f * t)), 1.4f, kRate);
-        const float gust =
-            0.55f + 0.3f * sine(3.0f * t) + 0.15f * sine(5.0f * t + 0.3f);
-        const float white = s.Random().Bipolar();
-        rumble += (white - rumble) * 0.05f;
-        bed[static_cast<std::size_t>(i)] = gust * (0.25f * svf.Process(white, Filter::Band) + 0.5f * rumble);
+    Rng& rng = s.Random();
+    for (int b = 0; b < n + fade; b += kBlock) {
+        const float t = static_cast<float>(b % n) / static_cast<float>(n);
+        svf.Set(600.0f * std::exp2(0.8f * sine(2.0f * t)), 1.4f, kRate);
+        float gust = gustAt(b);
+        const float gustStep = (gustAt(b + kBlock) - gust) / kBlock;
+        const int end = std::min(n + fade, b + kBlock);
+        for (int i = b; i < end; ++i) {
+            const float white = rng.Bipolar();
+            rumble += (white - rumble) * 0.05f;
+            bed[static_cast<std::size_t>(i)] =
+                gust * (0.25f * svf.Process(white, Filter::Band) + 0.5f * rumble);
+            gust += gustStep;
+        }
     }
+    // equal-power cross-fade of the overrun onto the head: the loop point
+    // lands inside continuous noise
     std::vector<float>& out = s.Samples();
     for (int i = 0; i < n; ++i) {
         float v = bed[static_cast<std::size_t>(i)];
         if (i < fade) {
-            const float u = 0.25f * static_cast<float>(i) / static_cast<float>(fade);  // quarter cycle
+            const float u = 0.25f * static_cast<float>(i) / static_cast<float>(fade);
             v = v * sine(u) + bed[static_cast<std::size_t>(n + i)] * sine(u + 0.25f);
         }
         out[static_cast<std::size_t>(i)] += v;
@@ -667,21 +734,20 @@ void WindBed(Synth& s) {
 
 void Pads(Synth& s) {
     // I - vi - IV - V, one chord per bar; tails ring into the next bar and
-    // the last one wraps into the first
+    // the last one wraps into the first. Each note has a slightly sharp twin
+    // for a slow, airy beating.
     static constexpr std::array<std::array<int, 3>, 4> kChords = {
         {{48, 55, 64}, {45, 52, 60}, {41, 48, 57}, {43, 50, 59}}};
     for (std::size_t bar = 0; bar < kChords.size(); ++bar) {
+        Chord c{.start = 4.0f * kBeat * static_cast<float>(bar), .length = 3.8f,
+                .env = {0.9f, 0.0f, 1.2f}};
         for (int note : kChords[bar]) {
-            const float f = Midi(note);
-            const Tone pad{.start = 4.0f * kBeat * static_cast<float>(bar), .length = 4.0f,
-                           .freq = f, .amp = 0.1f, .env = {0.9f, 0.0f, 1.3f}};
-            s.Add(pad);
-            Tone airy = pad;
-            airy.freq = f * 1.003f;
-            airy.wave = Wave::Triangle;
-            airy.amp = 0.05f;
-            s.Add(airy);
+            c.freqs[c.count] = Midi(note);
+            c.amps[c.count++] = 0.1f;
+            c.freqs[c.count] = Midi(note) * 1.003f;
+            c.amps[c.count++] = 0.05f;
         }
+        s.Add(c);
     }
 }
 
@@ -784,7 +850,8 @@ std::vector<std::int16_t> ToPcm(const std::vector<float>& buf) {
     const float gain = peak > 0.0f ? kPeak * 32767.0f / peak : 0.0f;
     std::vector<std::int16_t> pcm(buf.size());
     for (std::size_t i = 0; i < buf.size(); ++i) {
-        pcm[i] = static_cast<std::int16_t>(std::lrint(buf[i] * gain));
+        const float v = buf[i] * gain;
+        pcm[i] = static_cast<std::int16_t>(v + (v < 0.0f ? -0.5f : 0.5f));
     }
     return pcm;
 }
