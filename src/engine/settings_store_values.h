@@ -1,0 +1,78 @@
+#pragma once
+// The in-memory side shared by both settings stores: typed values under text
+// keys, plus the bookkeeping of what changed since the last save so that the
+// SQLite store only writes those rows.
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <variant>
+
+#include "platform/settings_store.h"
+
+namespace vt::engine {
+
+using SettingsValue = std::variant<int, float, std::string>;
+
+inline SettingsStore::Kind KindOfValue(const SettingsValue& v) {
+    return static_cast<SettingsStore::Kind>(v.index());
+}
+
+class SettingsValues {
+public:
+    // A read of the wrong kind answers the default, as a missing key does.
+    template <typename T>
+    T Get(const std::string& key, const T& defaultValue) const {
+        const auto it = values_.find(key);
+        if (it == values_.end()) return defaultValue;
+        if (const T* v = std::get_if<T>(&it->second)) return *v;
+        return defaultValue;
+    }
+
+    void Set(const std::string& key, SettingsValue value) {
+        values_.insert_or_assign(key, std::move(value));
+        dirty_.insert(key);
+    }
+
+    bool Has(const std::string& key) const { return values_.contains(key); }
+
+    std::optional<SettingsStore::Kind> KindOf(const std::string& key) const {
+        const auto it = values_.find(key);
+        if (it == values_.end()) return std::nullopt;
+        return KindOfValue(it->second);
+    }
+
+    void Erase(const std::string& key) {
+        if (values_.erase(key) > 0) dirty_.insert(key);
+    }
+
+    // After a delete-all every stored row goes, so single-key changes made
+    // before it no longer matter.
+    void Clear() {
+        values_.clear();
+        dirty_.clear();
+        clearPending_ = true;
+    }
+
+    // Loading from disk must not mark anything as changed.
+    void LoadClean(const std::string& key, SettingsValue value) {
+        values_.insert_or_assign(key, std::move(value));
+    }
+
+    const std::map<std::string, SettingsValue>& All() const { return values_; }
+    const std::set<std::string>& Dirty() const { return dirty_; }
+    bool ClearPending() const { return clearPending_; }
+    bool HasChanges() const { return clearPending_ || !dirty_.empty(); }
+
+    void MarkSaved() {
+        dirty_.clear();
+        clearPending_ = false;
+    }
+
+private:
+    std::map<std::string, SettingsValue> values_;
+    std::set<std::string> dirty_;
+    bool clearPending_ = false;
+};
+
+}  // namespace vt::engine
