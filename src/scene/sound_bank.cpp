@@ -169,7 +169,6 @@ struct Chord {
     float length = 1.0f;
     std::array<float, kMax> freqs{};
     std::array<float, kMax> amps{};
-    std::size_t count = 0;
     Env env{};
 };
 
@@ -245,26 +244,25 @@ public:
     void Add(const Noise& n) {
         constexpr int kBlock = 16;  // filter coefficients change slowly; refresh per block
         const int len = SampleCount(n.length);
-        EnvGen env(n.env, len, kRate);
-        Svf svf;
+        const float invLen = 1.0f / static_cast<float>(std::max(1, len));
+        Rng rng(rng_.Next());  // own stream, held by value so it stays in registers
         const float flutterInc = n.flutterHz / static_cast<float>(kRate);
-        float fph = rng_.Uniform();
-        int i = 0;
-        Mix(SampleCount(n.start), len, [&] {
-            if (i % kBlock == 0) {
-                svf.Set(CutoffAt(n, static_cast<float>(i) / static_cast<float>(len)), n.q, kRate);
-            }
-            ++i;
-            float g = env.Next();
-            if (n.flutterDepth > 0.0f) {
-                // two incommensurate rates read as irregular, not as a tremolo
-                const float w = 0.5f + 0.25f * (sine_(fph) + sine_(fph * 2.71f));
-                g *= 1.0f - n.flutterDepth * w;
-                fph += flutterInc;
-                if (fph >= 100.0f) fph -= 100.0f;
-            }
-            return n.amp * g * svf.Process(rng_.Bipolar(), n.filter);
-        });
+        const float fph0 = rng.Uniform();
+        Mix(SampleCount(n.start), len,
+            [n, invLen, flutterInc, rng, sine = &sine_, env = EnvGen(n.env, len, kRate),
+             svf = Svf(), fph = fph0, i = 0]() mutable {
+                if (i % kBlock == 0) svf.Set(CutoffAt(n, static_cast<float>(i) * invLen), n.q, kRate);
+                ++i;
+                float g = env.Next();
+                if (n.flutterDepth > 0.0f) {
+                    // two incommensurate rates read as irregular, not as a tremolo
+                    const float w = 0.5f + 0.25f * ((*sine)(fph) + (*sine)(fph * 2.71f));
+                    g *= 1.0f - n.flutterDepth * w;
+                    fph += flutterInc;
+                    if (fph >= 100.0f) fph -= 100.0f;
+                }
+                return n.amp * g * svf.Process(rng.Bipolar(), n.filter);
+            });
     }
 
     void Add(const Pluck& p) {
@@ -281,33 +279,44 @@ public:
         for (float& x : line) x -= mean;  // no DC in the string
 
         const int len = SampleCount(p.length);
-        EnvGen env(Env{0.001f, 0.0f, std::min(0.05f, p.length * 0.5f)}, len, kRate);
-        std::size_t pos = 0;
-        Mix(SampleCount(p.start), len, [&] {
-            const std::size_t nextPos = pos + 1 == line.size() ? 0 : pos + 1;
-            const float y = line[pos];
-            line[pos] = p.damping * 0.5f * (y + line[nextPos]);
-            pos = nextPos;
-            return p.amp * env.Next() * y;
-        });
+        Mix(SampleCount(p.start), len,
+            [data = line.data(), size = line.size(), damping = p.damping * 0.5f, amp = p.amp,
+             env = EnvGen(Env{0.001f, 0.0f, std::min(0.05f, p.length * 0.5f)}, len, kRate),
+             pos = std::size_t{0}]() mutable {
+                const std::size_t nextPos = pos + 1 == size ? 0 : pos + 1;
+                const float y = data[pos];
+                data[pos] = damping * (y + data[nextPos]);
+                pos = nextPos;
+                return amp * env.Next() * y;
+            });
     }
 
+    // Rotating phasors instead of table lookups: the partials are steady, so
+    // each one is a fixed 2-D rotation per sample, which the compiler can run
+    // side by side in vector registers.
     void Add(const Chord& c) {
         const int len = SampleCount(c.length);
-        EnvGen env(c.env, len, kRate);
-        std::array<std::uint32_t, Chord::kMax> phase{};
-        std::array<std::uint32_t, Chord::kMax> step{};
-        for (std::size_t k = 0; k < c.count; ++k) {
-            step[k] = static_cast<std::uint32_t>(c.freqs[k] / kRate * 4294967296.0);
+        std::array<float, Chord::kMax> cosW{};
+        std::array<float, Chord::kMax> sinW{};
+        for (std::size_t k = 0; k < Chord::kMax; ++k) {
+            const float w = c.freqs[k] / static_cast<float>(kRate);
+            sinW[k] = sine_(w);
+            cosW[k] = sine_(w + 0.25f);
         }
-        Mix(SampleCount(c.start), len, [&] {
+        std::array<float, Chord::kMax> re{};
+        re.fill(1.0f);
+        Mix(SampleCount(c.start), len,
+            [cosW, sinW, re, im = std::array<float, Chord::kMax>{}, amps = c.amps,
+             env = EnvGen(c.env, len, kRate)]() mutable {
             float v = 0.0f;
-            for (std::size_t k = 0; k < c.count; ++k) {
-                v += c.amps[k] * sine_(phase[k]);
-                phase[k] += step[k];
+            for (std::size_t k = 0; k < Chord::kMax; ++k) {
+                const float r = re[k] * cosW[k] - im[k] * sinW[k];
+                im[k] = im[k] * cosW[k] + re[k] * sinW[k];
+                re[k] = r;
+                v += amps[k] * im[k];
             }
             return env.Next() * v;
-        });
+            });
     }
 
 private:
@@ -315,11 +324,12 @@ private:
         return std::max(0, static_cast<int>(seconds * static_cast<float>(kRate)));
     }
 
-    // Adds len samples from `next` starting at canvas sample n0, in contiguous
-    // runs: a one-shot canvas drops what falls past its end, a looping one
-    // wraps it to the start.
+    // Adds len samples from the generator `next`, starting at canvas sample
+    // n0, in contiguous runs: a one-shot canvas drops what falls past its
+    // end, a looping one wraps it to the start. The generator is taken by
+    // value so its state can live in registers while the canvas is written.
     template <class Next>
-    void Mix(int n0, int len, Next&& next) {
+    void Mix(int n0, int len, Next next) {
         const int size = Size();
         int done = 0;
         int at = n0;
@@ -340,36 +350,33 @@ private:
     void AddTone(const Tone& t) {
         constexpr double kCycle = 4294967296.0;  // one cycle in phase units
         const int len = SampleCount(t.length);
-        EnvGen env(t.env, len, kRate);
-        float inc = static_cast<float>(t.freq / kRate * kCycle);
         const float glide =
             t.freqEnd > 0.0f ? std::pow(t.freqEnd / t.freq, 1.0f / static_cast<float>(len)) : 1.0f;
-        const float modRatio = t.fmRatio;
-        const float fmDepth = static_cast<float>(t.fmIndex * kCycle);
-        std::uint32_t ph = 0;
-        std::uint32_t mph = 0;
-        Mix(SampleCount(t.start), len, [&] {
-            const float e = env.Next();
-            const auto step = static_cast<std::uint32_t>(inc);
-            float v = 0.0f;
-            if constexpr (W == Wave::Sine) {
-                v = sine_(ph);
-            } else if constexpr (W == Wave::Triangle) {
-                // |saw| folded into a triangle, shifted to start at zero
-                const auto q = static_cast<std::int32_t>(ph + (1u << 30));
-                v = 1.0f - static_cast<float>(q < 0 ? -(q + 1) : q) * (2.0f / 2147483648.0f);
-            } else if constexpr (W == Wave::Soft) {
-                // a rounded square: odd harmonics, gently rolled off
-                v = 0.8f * (sine_(ph) + 0.3f * sine_(3u * ph) + 0.12f * sine_(5u * ph));
-            } else {
-                const auto offset = static_cast<std::int64_t>(fmDepth * e * sine_(mph));
-                v = sine_(ph + static_cast<std::uint32_t>(offset));
-                mph += static_cast<std::uint32_t>(inc * modRatio);
-            }
-            ph += step;
-            inc *= glide;
-            return t.amp * e * v;
-        });
+        Mix(SampleCount(t.start), len,
+            [glide, amp = t.amp, modRatio = t.fmRatio,
+             fmDepth = static_cast<float>(t.fmIndex * kCycle), sine = &sine_,
+             env = EnvGen(t.env, len, kRate), inc = static_cast<float>(t.freq / kRate * kCycle),
+             ph = std::uint32_t{0}, mph = std::uint32_t{0}]() mutable {
+                const float e = env.Next();
+                float v = 0.0f;
+                if constexpr (W == Wave::Sine) {
+                    v = (*sine)(ph);
+                } else if constexpr (W == Wave::Triangle) {
+                    // |saw| folded into a triangle, shifted to start at zero
+                    const auto q = static_cast<std::int32_t>(ph + (1u << 30));
+                    v = 1.0f - static_cast<float>(q < 0 ? -(q + 1) : q) * (2.0f / 2147483648.0f);
+                } else if constexpr (W == Wave::Soft) {
+                    // a rounded square: odd harmonics, gently rolled off
+                    v = 0.8f * ((*sine)(ph) + 0.3f * (*sine)(3u * ph) + 0.12f * (*sine)(5u * ph));
+                } else {
+                    const auto offset = static_cast<std::int64_t>(fmDepth * e * (*sine)(mph));
+                    v = (*sine)(ph + static_cast<std::uint32_t>(offset));
+                    mph += static_cast<std::uint32_t>(inc * modRatio);
+                }
+                ph += static_cast<std::uint32_t>(inc);
+                inc *= glide;
+                return amp * e * v;
+            });
     }
 
     const SineTable& sine_;
@@ -671,11 +678,16 @@ void SeWater(Synth& s) {
 }
 
 void Sunshine(Synth& s) {
-    for (int note : {72, 76, 79, 83}) {
-        s.Add(Tone{.length = 1.45f, .freq = Midi(note), .amp = 0.22f, .env = {0.3f, 0.0f, 0.8f}});
-        s.Add(Tone{.length = 1.45f, .freq = Midi(note) * 1.004f, .amp = 0.12f,
-                   .wave = Wave::Triangle, .env = {0.35f, 0.0f, 0.8f}});
+    // a warm major-seventh swell, each note with a slightly sharp twin
+    static constexpr std::array<int, 4> kNotes = {72, 76, 79, 83};
+    Chord c{.length = 1.45f, .env = {0.3f, 0.0f, 0.8f}};
+    for (std::size_t k = 0; k < kNotes.size(); ++k) {
+        c.freqs[2 * k] = Midi(kNotes[k]);
+        c.amps[2 * k] = 0.22f;
+        c.freqs[2 * k + 1] = c.freqs[2 * k] * 1.004f;
+        c.amps[2 * k + 1] = 0.12f;
     }
+    s.Add(c);
     Sparkles(s, 0.1f, 1.1f, 10, 0.2f);
 }
 
@@ -701,21 +713,29 @@ void WindBed(Synth& s) {
         const float t = static_cast<float>(i % n) / static_cast<float>(n);
         return 0.55f + 0.3f * sine(3.0f * t) + 0.15f * sine(5.0f * t + 0.3f);
     };
+    // the band is the difference of two one-pole low-passes: independent
+    // recursions that pipeline far better than one resonant filter
+    const auto pole = [](float hz) { return 1.0f - std::exp(-2.0f * kPi * hz / kRate); };
     std::vector<float> bed(static_cast<std::size_t>(n + fade));
-    Svf svf;
+    float hi = 0.0f;
+    float lo = 0.0f;
     float rumble = 0.0f;
+    const float aRumble = pole(120.0f);
     Rng& rng = s.Random();
     for (int b = 0; b < n + fade; b += kBlock) {
         const float t = static_cast<float>(b % n) / static_cast<float>(n);
-        svf.Set(600.0f * std::exp2(0.8f * sine(2.0f * t)), 1.4f, kRate);
+        const float centre = 600.0f * std::exp2(0.8f * sine(2.0f * t));
+        const float aHi = pole(centre * 1.5f);
+        const float aLo = pole(centre / 1.5f);
         float gust = gustAt(b);
         const float gustStep = (gustAt(b + kBlock) - gust) / kBlock;
         const int end = std::min(n + fade, b + kBlock);
         for (int i = b; i < end; ++i) {
             const float white = rng.Bipolar();
-            rumble += (white - rumble) * 0.05f;
-            bed[static_cast<std::size_t>(i)] =
-                gust * (0.25f * svf.Process(white, Filter::Band) + 0.5f * rumble);
+            hi += (white - hi) * aHi;
+            lo += (white - lo) * aLo;
+            rumble += (white - rumble) * aRumble;
+            bed[static_cast<std::size_t>(i)] = gust * (0.6f * (hi - lo) + 1.2f * rumble);
             gust += gustStep;
         }
     }
@@ -741,11 +761,11 @@ void Pads(Synth& s) {
     for (std::size_t bar = 0; bar < kChords.size(); ++bar) {
         Chord c{.start = 4.0f * kBeat * static_cast<float>(bar), .length = 3.8f,
                 .env = {0.9f, 0.0f, 1.2f}};
-        for (int note : kChords[bar]) {
-            c.freqs[c.count] = Midi(note);
-            c.amps[c.count++] = 0.1f;
-            c.freqs[c.count] = Midi(note) * 1.003f;
-            c.amps[c.count++] = 0.05f;
+        for (std::size_t k = 0; k < kChords[bar].size(); ++k) {
+            c.freqs[2 * k] = Midi(kChords[bar][k]);
+            c.amps[2 * k] = 0.1f;
+            c.freqs[2 * k + 1] = c.freqs[2 * k] * 1.003f;
+            c.amps[2 * k + 1] = 0.05f;
         }
         s.Add(c);
     }
@@ -760,7 +780,7 @@ void Melody(Synth& s) {
     float at = 0.0f;
     while (at < kMusicSeconds - kBeat) {
         const float soft = 0.18f + 0.06f * r.Uniform();
-        Bell(s, at, Midi(kScale[static_cast<std::size_t>(degree)]), soft, 0.5f, 1.0f, 0.7f);
+        Bell(s, at, Midi(kScale[static_cast<std::size_t>(degree)]), soft, 0.4f, 1.0f, 0.7f);
         const int step = r.Below(5) - 2;
         const int home = at > kMusicSeconds * 0.6f ? (degree > 2 ? -1 : (degree < 2 ? 1 : 0)) : 0;
         degree = std::clamp(degree + (home != 0 ? home : step), 0, static_cast<int>(kScale.size()) - 1);
