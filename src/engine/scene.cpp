@@ -34,17 +34,18 @@ bool Component::IsActiveAndEnabled() const {
     return enabled_ && !destroyed_ && enabledCalled_ && object_->ActiveInHierarchy();
 }
 
-std::string Component::TypeName() const {
-    const char* mangled = typeid(*this).name();
+std::string ShortTypeName(const std::type_info& type) {
     int status = 0;
-    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::string name = (status == 0 && demangled != nullptr) ? demangled : mangled;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = (status == 0 && demangled != nullptr) ? demangled : type.name();
     std::free(demangled);
-    // Drop template arguments' namespaces are rare here; keep the last segment.
+    // Keep the last segment before any template arguments.
     const auto lt = name.find('<');
     const auto cut = name.rfind("::", lt == std::string::npos ? std::string::npos : lt);
     return cut == std::string::npos ? name : name.substr(cut + 2);
 }
+
+std::string Component::TypeName() const { return ShortTypeName(typeid(*this)); }
 
 namespace {
 std::uint64_t nextSequenceId = 0;

@@ -72,6 +72,9 @@ public:
 
 using SequenceId = std::uint64_t;
 
+// A class name without namespaces, e.g. "TheField".
+std::string ShortTypeName(const std::type_info& type);
+
 class Component : public Trackable {
 public:
     Component() = default;
@@ -357,7 +360,7 @@ template <typename T>
 T* Scene::FindObjectOfType(bool includeInactive) const {
     for (auto* c : all_) {
         if (c->destroyed_) continue;
-        if (!includeInactive && !c->IsActiveAndEnabled()) continue;
+        if (!includeInactive && !(c->Enabled() && c->Object().ActiveInHierarchy())) continue;
         if (auto* t = dynamic_cast<T*>(c)) return t;
     }
     return nullptr;
@@ -368,7 +371,7 @@ std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
     for (auto* c : all_) {
         if (c->destroyed_) continue;
-        if (!includeInactive && !c->IsActiveAndEnabled()) continue;
+        if (!includeInactive && !(c->Enabled() && c->Object().ActiveInHierarchy())) continue;
         if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
     }
     return out;

@@ -1,0 +1,33 @@
+#pragma once
+// Cameras: the main camera maps world points to screen pixels (origin at the
+// bottom left) and screen pixels to rays for picking.
+#include "platform/engine.h"
+
+namespace vt {
+
+struct Ray {
+    glm::vec3 origin{0.0f};
+    glm::vec3 direction{0.0f, 0.0f, 1.0f};
+};
+
+class Camera : public Component {
+public:
+    bool orthographic = true;
+    float orthographicSize = 10.0f;  // half the view height in world units
+    float fieldOfView = 40.0f;       // vertical, degrees
+    float nearClipPlane = 0.1f;
+    float farClipPlane = 500.0f;
+    int depth = 0;                   // higher draws later
+
+    // The first enabled camera tagged "MainCamera", else the first enabled one.
+    static Camera* Main();
+
+    glm::mat4 ViewMatrix() const;
+    glm::mat4 ProjectionMatrix() const;
+    // x, y in pixels from the bottom left; z is the distance in front of the camera.
+    glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
+    Ray ScreenPointToRay(const glm::vec2& pixel) const;
+    void Inspect(Inspector& out) const override;
+};
+
+}  // namespace vt
