@@ -4,6 +4,7 @@
 // a power cut.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -109,10 +110,20 @@ public:
         sqlite3_extended_result_codes(db.get(), 1);
         // Another instance holding the file briefly must not look like damage.
         sqlite3_busy_timeout(db.get(), 2000);
+        // Closing would otherwise fold the -wal into the file and delete it,
+        // changing a damaged file before it is kept.
+        sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
+        // Only read until the file is known to be ours: a damaged file is kept
+        // exactly as it was found.
         if (auto failure = CheckIntegrity(db.get())) return *failure;
+        bool hasTable = false;
+        if (auto failure = InspectSchema(db.get(), hasTable)) return *failure;
         if (auto failure = Configure(db.get())) return *failure;
-        if (auto failure = EnsureSchema(db.get())) return *failure;
+        if (!hasTable) {
+            if (auto failure = CreateTable(db.get())) return *failure;
+        }
+        sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
         auto store = std::unique_ptr<SqliteSettingsStore>(new SqliteSettingsStore(std::move(db)));
         if (auto failure = store->LoadRows()) return *failure;
@@ -197,7 +208,7 @@ private:
 
     // An empty file becomes a fresh store; a database holding anything but our
     // table is someone else's file.
-    static std::optional<OpenFailure> EnsureSchema(sqlite3* db) {
+    static std::optional<OpenFailure> InspectSchema(sqlite3* db, bool& hasTable) {
         Statement info(db, "PRAGMA table_info(settings)");
         if (!info.Ok()) return FailureFrom(db, info.PrepareResult(), "schema");
         std::vector<std::string> columns;
@@ -211,6 +222,7 @@ private:
         if (!columns.empty()) {
             const std::vector<std::string> expected(std::begin(kColumns), std::end(kColumns));
             if (columns != expected) return OpenFailure{true, "settings table has unexpected columns"};
+            hasTable = true;
             return std::nullopt;
         }
 
@@ -221,8 +233,10 @@ private:
         if (sqlite3_column_int64(count.Get(), 0) != 0) {
             return OpenFailure{true, "database holds no settings table"};
         }
-        count.Reset();
+        return std::nullopt;
+    }
 
+    static std::optional<OpenFailure> CreateTable(sqlite3* db) {
         const char* create =
             "CREATE TABLE settings ("
             "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
@@ -335,10 +349,23 @@ std::string LocalStamp() {
     return text;
 }
 
-// Keeps a damaged file (and its journals, which belong to it) beside the new
-// one so nothing the player had is thrown away. A leftover journal must not
-// stay behind either: SQLite would replay it into the fresh file.
-std::optional<fs::path> MoveAside(const fs::path& path) {
+constexpr const char* kSideSuffixes[] = {"-wal", "-shm", "-journal"};
+
+// Which of the file's journals were there before we touched it.
+std::vector<std::string> ExistingSides(const fs::path& path) {
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (const char* suffix : kSideSuffixes) {
+        if (fs::exists(path.string() + suffix, ec)) found.emplace_back(suffix);
+    }
+    return found;
+}
+
+// Keeps a damaged file, and the journals it came with, beside the new one so
+// nothing the player had is thrown away. Journals that only our look at the
+// file created are removed: SQLite would otherwise pair them with the fresh
+// file.
+std::optional<fs::path> MoveAside(const fs::path& path, const std::vector<std::string>& sides) {
     const std::string base = path.string() + ".damaged-" + LocalStamp();
     std::string target = base;
     std::error_code ec;
@@ -347,9 +374,14 @@ std::optional<fs::path> MoveAside(const fs::path& path) {
     }
     fs::rename(path, target, ec);
     if (ec) return std::nullopt;
-    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    for (const char* suffix : kSideSuffixes) {
         const fs::path side = path.string() + suffix;
-        if (fs::exists(side, ec)) fs::rename(side, target + suffix, ec);
+        if (!fs::exists(side, ec)) continue;
+        if (std::find(sides.begin(), sides.end(), suffix) != sides.end()) {
+            fs::rename(side, target + suffix, ec);
+        } else {
+            fs::remove(side, ec);
+        }
     }
     return fs::path(target);
 }
@@ -361,6 +393,7 @@ std::unique_ptr<SettingsStore> OpenSqliteSettingsStore(const std::string& path) 
     std::error_code ec;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
 
+    const auto sides = ExistingSides(file);
     auto result = SqliteSettingsStore::Open(file);
     if (auto* store = std::get_if<0>(&result)) return std::move(*store);
 
@@ -371,7 +404,7 @@ std::unique_ptr<SettingsStore> OpenSqliteSettingsStore(const std::string& path) 
         return MakeMemorySettingsStore();
     }
 
-    const auto moved = MoveAside(file);
+    const auto moved = MoveAside(file, sides);
     if (!moved) {
         Log::Warn("Settings store " + path + " is unreadable (" + failure.reason +
                   ") and could not be moved aside; progress is kept in memory only");
