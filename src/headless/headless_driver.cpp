@@ -1,2 +1,1 @@
-// Headless line-protocol driver (filled in as the game grows).
 namespace vt::headless {}

@@ -2,13 +2,9 @@
 // Cameras: the main camera maps world points to screen pixels (origin at the
 // bottom left) and screen pixels to rays for picking.
 #include "platform/engine.h"
+#include "platform/physics.h"
 
 namespace vt {
-
-struct Ray {
-    glm::vec3 origin{0.0f};
-    glm::vec3 direction{0.0f, 0.0f, 1.0f};
-};
 
 class Camera : public Component {
 public:
