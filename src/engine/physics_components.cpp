@@ -214,6 +214,10 @@ void Physics::SetGravity(const glm::vec3& gravity) {
     if (WorldImpl* w = Running()) w->SetGravity(gravity);
 }
 
+void Physics::SyncTransforms() {
+    if (WorldImpl* w = Running()) w->Sync();
+}
+
 // ---------------------------------------------------------------- PhysicsWorld
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<WorldImpl>()) {}
@@ -230,6 +234,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistan
 }
 glm::vec3 PhysicsWorld::Gravity() const { return impl_->Gravity(); }
 void PhysicsWorld::SetGravity(const glm::vec3& gravity) { impl_->SetGravity(gravity); }
+void PhysicsWorld::SyncTransforms() { impl_->Sync(); }
 std::size_t PhysicsWorld::ColliderCount() const { return impl_->Count(); }
 
 }  // namespace vt::engine

@@ -281,7 +281,7 @@ void WorldImpl::Wake(ColliderBinding& b) {
 // ---------------------------------------------------------------- stepping
 
 void WorldImpl::Sync() {
-    lastSyncFrame_ = Application::HasCurrent() ? Application::Current().Time().frameCount : -1;
+    AdoptOnce();
     for (std::size_t i = 0; i < bindings_.size(); ++i) {
         ColliderBinding& b = *bindings_[i];
         const SceneObject& o = b.collider->Object();
@@ -325,7 +325,6 @@ void WorldImpl::WriteBack() {
 }
 
 void WorldImpl::Step(float dt) {
-    AdoptOnce();
     Sync();
     if (dt > 0.0f && std::isfinite(dt)) world_->stepSimulation(dt, 0);  // exactly one step of dt
     WriteBack();
@@ -336,11 +335,16 @@ void WorldImpl::UpdateTriggers() {
     std::vector<TriggerPair> now;
     const int manifolds = dispatcher_->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
-        const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
         const btCollisionObject* a = m->getBody0();
         const btCollisionObject* b = m->getBody1();
         if (!IsTrigger(a) && !IsTrigger(b)) continue;
-        if (!Touching(*m)) continue;
+        const bool touching = Touching(*m);
+        // Bullet keeps old points while they only sink deeper, which is right for
+        // resting contacts but would hold a trigger after something passed through it.
+        // Nothing pushes on these points, so each step starts from fresh ones.
+        m->clearManifold();
+        if (!touching) continue;
         Collider* ca = ColliderOf(a);
         Collider* cb = ColliderOf(b);
         if (ca == nullptr || cb == nullptr) continue;
@@ -381,18 +385,12 @@ void WorldImpl::Dispatch(const std::vector<TriggerPair>& pairs, int phase, bool 
 
 // ---------------------------------------------------------------- queries
 
-void WorldImpl::PrepareQuery() {
-    AdoptOnce();
-    const std::int64_t frame = Application::HasCurrent() ? Application::Current().Time().frameCount : -1;
-    if (frame != lastSyncFrame_) Sync();  // colliders moved since the last step are seen where they are
-}
-
 std::vector<Collider*> WorldImpl::OverlapSphere(const glm::vec3& centre, float radius) {
     if (!Finite(centre) || !std::isfinite(radius) || radius < 0.0f) {
         Log::Warn("OverlapSphere: ignored a sphere with a non-finite centre or a negative radius");
         return {};
     }
-    PrepareQuery();
+    AdoptOnce();
     btSphereShape shape(std::max(radius, 1e-4f));
     btCollisionObject probe;
     probe.setCollisionShape(&shape);
@@ -427,7 +425,7 @@ std::vector<RaycastHit> WorldImpl::RaycastAll(const Ray& ray, float maxDistance)
         return {};
     }
     if (std::isnan(maxDistance) || maxDistance <= 0.0f) return {};
-    PrepareQuery();
+    AdoptOnce();
     const float reach = std::min(maxDistance, kFarRay);
     const glm::vec3 dir = ray.direction / len;
     const btVector3 from = ToBt(ray.origin);

@@ -61,6 +61,7 @@ public:
     WorldImpl& operator=(const WorldImpl&) = delete;
 
     void Step(float dt);
+    void Sync();  // pushes transforms changed since the last push
     void Register(Collider& c);
     // With `report`, pairs it was in end with an exit to both sides.
     void Unregister(Collider& c, bool report = true);
@@ -80,8 +81,6 @@ public:
 
 private:
     void AdoptOnce();
-    void PrepareQuery();
-    void Sync();
     void WriteBack();
     void UpdateTriggers();
     void Rebuild(ColliderBinding& b, BodyKind kind, Rigidbody* rb);
@@ -99,7 +98,6 @@ private:
     std::vector<TriggerPair> overlaps_;  // as of the last step
     glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
     std::uint64_t nextSerial_ = 0;
-    std::int64_t lastSyncFrame_ = -1;
     bool adopted_ = false;
 };
 

@@ -183,6 +183,8 @@ struct RaycastHit {
 };
 
 // Queries on the running application's world; without one they find nothing.
+// Like the simulation they see transforms as of the last fixed step (or the last
+// SyncTransforms); a collider sits where its object was when it was enabled.
 class Physics {
 public:
     // Every active collider touching the sphere, triggers included.
@@ -194,6 +196,8 @@ public:
                                              float maxDistance = std::numeric_limits<float>::infinity());
     static glm::vec3 Gravity();
     static void SetGravity(const glm::vec3& gravity);
+    // Pushes transform changes now, for queries that must see this frame's moves.
+    static void SyncTransforms();
 };
 
 // The collision world: colliders register while active, transforms are pushed
@@ -213,6 +217,7 @@ public:
     std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance);
     glm::vec3 Gravity() const;
     void SetGravity(const glm::vec3& gravity);
+    void SyncTransforms();
     // Colliders currently in the world.
     std::size_t ColliderCount() const;
 
