@@ -5,6 +5,8 @@
 #include <cmath>
 #include <tuple>
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
 #include "engine/physics_shapes.h"
 #include "platform/log.h"
 
@@ -40,10 +42,20 @@ bool PairLess(const TriggerPair& p, const TriggerPair& q) {
     return std::tie(p.order, p.a, p.b) < std::tie(q.order, q.a, q.b);
 }
 
-bool Touching(const btPersistentManifold& m) {
-    for (int i = 0; i < m.getNumContacts(); ++i)
-        if (m.getContactPoint(i).getDistance() <= kTouch) return true;
-    return false;
+// Overlap of two convex shapes: GJK on their cores, then the margins around them.
+bool ShapesTouch(const btCollisionObject& a, const btCollisionObject& b) {
+    const btCollisionShape* sa = a.getCollisionShape();
+    const btCollisionShape* sb = b.getCollisionShape();
+    if (!sa->isConvex() || !sb->isConvex()) return false;
+    const auto* ca = static_cast<const btConvexShape*>(sa);
+    const auto* cb = static_cast<const btConvexShape*>(sb);
+    const btTransform& ta = a.getWorldTransform();
+    const btTransform& tb = b.getWorldTransform();
+    btVector3 guess = tb.getOrigin() - ta.getOrigin();
+    if (guess.fuzzyZero()) guess.setValue(1, 0, 0);
+    btGjkEpaSolver2::sResults r;
+    if (!btGjkEpaSolver2::Distance(ca, ta, cb, tb, guess, r)) return true;  // the cores intersect
+    return r.distance - ca->getMarginNonVirtual() - cb->getMarginNonVirtual() <= kTouch;
 }
 
 // Calls the trigger message on every active component of `self`'s object, with
@@ -73,6 +85,49 @@ void Send(const Ref<Collider>& selfRef, const Ref<Collider>& otherRef, int phase
 }
 
 }  // namespace
+
+bool ColliderBinding::Moved() const {
+    const SceneObject& o = collider->Object();
+    if (o.Parent() == nullptr) {
+        return !pushedAsRoot || o.LocalPosition() != pushedPosition || o.LocalRotation() != pushedRotation ||
+               o.LocalScale() != pushedScale;
+    }
+    return pushedAsRoot || o.LocalToWorld() != pushed;
+}
+
+void ColliderBinding::MarkPushed() {
+    const SceneObject& o = collider->Object();
+    pushedAsRoot = o.Parent() == nullptr;
+    if (pushedAsRoot) {
+        pushedPosition = o.LocalPosition();
+        pushedRotation = o.LocalRotation();
+        pushedScale = o.LocalScale();
+    } else {
+        pushed = o.LocalToWorld();
+    }
+}
+
+TriggerAwareDispatcher::TriggerAwareDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+    setNearCallback(&TriggerAwareDispatcher::NearCallback);
+}
+
+void TriggerAwareDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
+                                                       btDispatcher* dispatcher) {
+    touching_.clear();
+    btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
+}
+
+void TriggerAwareDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                          const btDispatcherInfo& info) {
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (!IsTrigger(a) && !IsTrigger(b)) {
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+        return;
+    }
+    auto& self = static_cast<TriggerAwareDispatcher&>(dispatcher);
+    if (self.needsCollision(a, b) && ShapesTouch(*a, *b)) self.touching_.emplace_back(a, b);
+}
 
 bool TriggerAwareDispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
     const Collider* ca = ColliderOf(a);
@@ -265,7 +320,7 @@ void WorldImpl::Rebuild(ColliderBinding& b, BodyKind kind, Rigidbody* rb) {
         }
         b.object = std::move(body);
     }
-    b.pushed = o.LocalToWorld();
+    b.MarkPushed();
     b.smoothMove = false;
 }
 
@@ -285,9 +340,8 @@ void WorldImpl::Sync() {
     for (std::size_t i = 0; i < bindings_.size(); ++i) {
         ColliderBinding& b = *bindings_[i];
         const SceneObject& o = b.collider->Object();
-        const glm::mat4 m = o.LocalToWorld();
         const bool reshaped = b.shapeVersion != b.collider->ShapeVersion();
-        if (!reshaped && m == b.pushed) continue;  // the common case: nothing moved
+        if (!reshaped && !b.Moved()) continue;  // the common case: nothing moved
         if (reshaped || o.LossyScale() != b.shapeScale) {
             Rebuild(b, b.kind, b.rigidbody);
             continue;
@@ -304,7 +358,7 @@ void WorldImpl::Sync() {
             b.Body()->activate(true);
         }
         world_->updateSingleAabb(object);
-        b.pushed = m;
+        b.MarkPushed();
         b.smoothMove = false;
     }
 }
@@ -320,7 +374,7 @@ void WorldImpl::WriteBack() {
         SceneObject& o = b.collider->Object();
         o.SetRotation(r);
         o.SetPosition(ToGlm(t.getOrigin()) - r * (b.shapeScale * b.collider->Center()));
-        b.pushed = o.LocalToWorld();
+        b.MarkPushed();
     }
 }
 
@@ -333,18 +387,7 @@ void WorldImpl::Step(float dt) {
 
 void WorldImpl::UpdateTriggers() {
     std::vector<TriggerPair> now;
-    const int manifolds = dispatcher_->getNumManifolds();
-    for (int i = 0; i < manifolds; ++i) {
-        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
-        const btCollisionObject* a = m->getBody0();
-        const btCollisionObject* b = m->getBody1();
-        if (!IsTrigger(a) && !IsTrigger(b)) continue;
-        const bool touching = Touching(*m);
-        // Bullet keeps old points while they only sink deeper, which is right for
-        // resting contacts but would hold a trigger after something passed through it.
-        // Nothing pushes on these points, so each step starts from fresh ones.
-        m->clearManifold();
-        if (!touching) continue;
+    for (auto [a, b] : dispatcher_->Touching()) {
         Collider* ca = ColliderOf(a);
         Collider* cb = ColliderOf(b);
         if (ca == nullptr || cb == nullptr) continue;

@@ -24,12 +24,20 @@ public:
     BodyKind kind = BodyKind::Static;
     std::unique_ptr<btCollisionShape> shape;   // declared before the object that uses it
     std::unique_ptr<btCollisionObject> object;  // a btRigidBody unless static
-    glm::mat4 pushed{0.0f};       // object's world matrix when last pushed or written back
+    // Where the object was when last pushed or written back: its local values when it
+    // has no parent (cheap to compare), its world matrix otherwise.
+    glm::vec3 pushedPosition{0.0f};
+    glm::quat pushedRotation{0.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 pushedScale{0.0f};
+    glm::mat4 pushed{0.0f};
+    bool pushedAsRoot = false;
     glm::vec3 shapeScale{1.0f};   // scale baked into the shape
     std::uint64_t shapeVersion = 0;
     bool smoothMove = false;      // kinematic: the next push carries velocity
     std::size_t index = 0;        // in WorldImpl::bindings_
 
+    bool Moved() const;
+    void MarkPushed();
     btRigidBody* Body() const { return kind == BodyKind::Static ? nullptr : static_cast<btRigidBody*>(object.get()); }
 };
 
@@ -38,11 +46,22 @@ inline Collider* ColliderOf(const btCollisionObject* o) {
     return o != nullptr ? static_cast<Collider*>(o->getUserPointer()) : nullptr;
 }
 
-// Bullet skips pairs of two static or kinematic objects; a trigger must still see them.
+// Bullet skips pairs of two static or kinematic objects; a trigger must still see
+// them. Trigger pairs only need a yes or no, so they get a distance test instead of
+// contact points, which Bullet would also keep while something sinks through.
 class TriggerAwareDispatcher final : public btCollisionDispatcher {
 public:
-    using btCollisionDispatcher::btCollisionDispatcher;
+    using Touch = std::pair<const btCollisionObject*, const btCollisionObject*>;
+    explicit TriggerAwareDispatcher(btCollisionConfiguration* config);
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+    void dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
+                                   btDispatcher* dispatcher) override;
+    // Trigger pairs that touched in the last dispatch.
+    const std::vector<Touch>& Touching() const { return touching_; }
+
+private:
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+    std::vector<Touch> touching_;
 };
 
 struct TriggerPair {
