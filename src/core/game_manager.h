@@ -1,0 +1,78 @@
+#pragma once
+// Scene flow: which of the farm, the store and the cooking bar is shown, the
+// interstitial between farm and store, the game level display, and the
+// cooking-bar button and barn upgrade once the player is far enough.
+#include <string>
+#include <vector>
+
+#include "core/singleton_component.h"
+#include "platform/ui.h"
+
+namespace vt {
+
+class LevelUpManager;
+
+class GameManager : public SingletonComponent<GameManager> {
+public:
+    enum class SceneType { Farm = 0, Store = 1, Bar = 2 };
+
+    Ref<SceneObject> barnUpgradeTrigger;
+    Ref<LevelUpManager> levelUpManager;
+    Ref<UILabel> gameLevelText;
+    Event<SceneType> OnSwitchScene;
+    Event<bool> OnSpeedUp;
+    SceneType sceneType = SceneType::Farm;
+    SceneType previousSceneType = SceneType::Farm;
+    std::vector<Ref<SceneObject>> FarmList;
+    std::vector<Ref<SceneObject>> StoreList;
+    std::vector<Ref<SceneObject>> BarList;
+    Ref<SceneObject> ButtonQuitBar;
+    Ref<SceneObject> SettingButton;
+    Ref<SceneObject> ButtonGoToBar;
+    Ref<SceneObject> SpecialTimerGroup;
+    std::string Cash3D = "Prefabs/STORE/Cash3D";
+    bool WasShowPopupOutOfVegetable = false;
+    bool IsSpeedUp = false;
+    std::string japaneseFont = "NotoSansCJK-JP";
+    bool isShowingLevelUpPopUp = false;
+    Ref<SceneObject> dragTUT;
+
+    static constexpr const char* kFarmMusic = "BGM_Forest_Light_Wind";
+
+    void Start() override;
+    void SwitchScene(SceneType sceneType);
+    void OnButtonStoreClick();
+    void OnButtonFarmClick();
+    void OnButtonBarClick();
+    void OnButtonQuitBarClick();
+    void QuitBarNow();
+    void OnButtonStoreClickFromBar();
+    void OnButtonFarmClickFromBar();
+    void ShowFarm(bool value);
+    void ShowStore(bool value);
+    void ShowBar(bool value);
+    void UpdateGameLevel(int value);
+    void CanShowCookingButtonAndUpgradeBarn();
+    void CallCookingButton();
+    void ShowLevelUpPopUp();
+    void SetSpeedUp(bool value);
+    void ShowDragTUT(bool value);
+    void Inspect(Inspector& out) const override;
+
+    // The cooking bar hooks in here: it prepares its order when the bar is
+    // entered and shows its quit confirmation when asked.
+    Event<> OnBarEntered;
+    Event<> OnQuitBarRequested;
+
+protected:
+    void Init() override;
+
+private:
+    void FinishedInterStoreClick();
+    void FinishedInterFarmClick();
+    void EnterStore();
+    void EnterFarm();
+    static void ShowGroup(const std::vector<Ref<SceneObject>>& list, bool value);
+};
+
+}  // namespace vt

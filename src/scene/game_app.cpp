@@ -1,0 +1,67 @@
+#include "scene/game_app.h"
+
+#include <filesystem>
+
+#include "core/main_manager.h"
+#include "core/user_data.h"
+#include "platform/audio.h"
+#include "platform/device.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/physics.h"
+#include "platform/tween.h"
+#include "platform/ui.h"
+#include "scene/game_scene.h"
+#include "scene/sound_bank.h"
+
+namespace vt {
+namespace {
+SystemLanguage ParseLanguage(const std::string& lang) {
+    if (lang == "ja") return SystemLanguage::Japanese;
+    if (lang == "en") return SystemLanguage::English;
+    return SystemLanguage::ChineseSimplified;
+}
+}  // namespace
+
+std::string GameApp::StorePath(const std::string& dataDir) {
+    return (std::filesystem::path(dataDir) / "settings.db").string();
+}
+
+GameApp::GameApp(const GameOptions& options) {
+    Screen::SetSize(options.screenWidth, options.screenHeight);
+    Device::SetLanguage(ParseLanguage(options.language));
+    Device::SetModel(options.deviceModel);
+    Random::InitState(options.seed);
+
+    store_ = options.dataDir.empty() ? MakeMemorySettingsStore() : OpenSqliteSettingsStore(StorePath(options.dataDir));
+    SettingsStore::SetCurrent(store_.get());
+    UserData::ResetCache();
+
+    app_ = std::make_unique<Application>();
+    // Input first: the UI routes this frame's pointer in its own BeginFrame.
+    app_->AddSubsystem<InputSystem>();
+    app_->AddSubsystem<UISystem>();
+    app_->AddSubsystem<PhysicsWorld>();
+    app_->AddSubsystem<TweenSystem>();
+    auto& audio = app_->AddSubsystem<AudioSystem>();
+    for (auto& clip : BuildSoundBank()) {
+        audio.AddClip(std::move(clip.name), std::move(clip.folder), clip.sampleRate, clip.channels,
+                      std::move(clip.samples));
+    }
+    RegisterGameTemplates(*app_);
+    app_->RegisterSceneBuilder("Game", BuildGameScene);
+    MainManager::CreateSelf();
+    app_->LoadSceneNow("Game");
+}
+
+GameApp::~GameApp() {
+    Quit();
+    app_.reset();
+    SettingsStore::SetCurrent(nullptr);
+}
+
+void GameApp::Quit() {
+    if (app_ && !app_->QuitRequested()) app_->Quit();
+}
+
+}  // namespace vt

@@ -1,0 +1,73 @@
+#pragma once
+// Small helpers that build named widgets, so scene code reads as a layout.
+#include <string>
+
+#include "platform/ui.h"
+
+namespace vt {
+
+class UiBuilder {
+public:
+    explicit UiBuilder(Scene& scene) : scene_(scene) {}
+
+    SceneObject* Canvas(SceneObject* parent, const std::string& name) {
+        SceneObject* o = scene_.CreateObject(name, parent);
+        o->AddComponent<engine::Canvas>();
+        return o;
+    }
+    SceneObject* Anchor(SceneObject* parent, const std::string& name, UIAnchor::Side side, glm::vec2 offset) {
+        SceneObject* o = scene_.CreateObject(name, parent);
+        auto* a = o->AddComponent<UIAnchor>();
+        a->side = side;
+        a->offset = offset;
+        a->Apply();
+        return o;
+    }
+    SceneObject* Panel(SceneObject* parent, const std::string& name, glm::vec2 at, glm::vec2 size, int depth = 0) {
+        SceneObject* o = Place(parent, name, at);
+        auto* p = o->AddComponent<UIPanel>();
+        p->SetSize(size);
+        p->depth = depth;
+        return o;
+    }
+    UISprite* Sprite(SceneObject* parent, const std::string& name, const std::string& sprite, glm::vec2 at,
+                     glm::vec2 size, int depth = 0) {
+        SceneObject* o = Place(parent, name, at);
+        auto* s = o->AddComponent<UISprite>();
+        s->SetSpriteName(sprite);
+        s->SetSize(size);
+        s->depth = depth;
+        return s;
+    }
+    UILabel* Label(SceneObject* parent, const std::string& name, const std::string& text, glm::vec2 at,
+                   float fontSize, int depth = 1) {
+        SceneObject* o = Place(parent, name, at);
+        auto* l = o->AddComponent<UILabel>();
+        l->SetText(text);
+        l->fontSize = fontSize;
+        l->SetSize({fontSize * std::max<std::size_t>(1, CharacterCount(text)) * 0.6f, fontSize * 1.2f});
+        l->depth = depth;
+        return l;
+    }
+    // A button: the sprite and the button on one object, an optional caption below it.
+    SceneObject* Button(SceneObject* parent, const std::string& name, const std::string& sprite,
+                        const std::string& caption, glm::vec2 at, glm::vec2 size, int depth = 2) {
+        UISprite* s = Sprite(parent, name, sprite, at, size, depth);
+        auto* b = s->Object().AddComponent<UIButton>();
+        b->SetSize(size);
+        b->depth = depth;
+        b->SetAllSprites(sprite);
+        if (!caption.empty()) Label(&s->Object(), name + ".caption", caption, {0, 0}, size.y * 0.25f, depth + 1);
+        return &s->Object();
+    }
+
+private:
+    SceneObject* Place(SceneObject* parent, const std::string& name, glm::vec2 at) {
+        SceneObject* o = scene_.CreateObject(name, parent);
+        o->SetLocalPosition({at.x, at.y, 0.0f});
+        return o;
+    }
+    Scene& scene_;
+};
+
+}  // namespace vt
