@@ -28,8 +28,12 @@ void GameManager::SwitchScene(SceneType type) {
 
 void GameManager::OnButtonStoreClick() {
     if (sceneType == SceneType::Store) return;
+    AskInterstitialThen(&GameManager::FinishedInterStoreClick);
+}
+
+void GameManager::AskInterstitialThen(void (GameManager::*finish)()) {
     SEManager::PlayIfAny(Define::SE_BUTTON);
-    AdsManager::InterAdClose.Add(this, &GameManager::FinishedInterStoreClick);
+    AdsManager::InterAdClose.Add(this, finish);
     if (auto* ads = AdsManager::Instance()) {
         ads->ShowInterstitial();
     } else {
@@ -59,13 +63,7 @@ void GameManager::EnterStore() {
 
 void GameManager::OnButtonFarmClick() {
     if (sceneType == SceneType::Farm) return;
-    SEManager::PlayIfAny(Define::SE_BUTTON);
-    AdsManager::InterAdClose.Add(this, &GameManager::FinishedInterFarmClick);
-    if (auto* ads = AdsManager::Instance()) {
-        ads->ShowInterstitial();
-    } else {
-        AdsManager::InterAdClose.Invoke();
-    }
+    AskInterstitialThen(&GameManager::FinishedInterFarmClick);
 }
 
 void GameManager::FinishedInterFarmClick() {

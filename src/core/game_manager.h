@@ -68,6 +68,9 @@ protected:
     void Init() override;
 
 private:
+    // Plays the button sound and asks for an interstitial; `finish` runs when
+    // its flow ends (at once when no ad is shown).
+    void AskInterstitialThen(void (GameManager::*finish)());
     void FinishedInterStoreClick();
     void FinishedInterFarmClick();
     void EnterStore();
