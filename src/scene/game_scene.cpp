@@ -7,19 +7,14 @@
 #include "platform/camera.h"
 #include "platform/physics.h"
 #include "presentation/popup_view.h"
+#include "scene/scene_context.h"
 #include "scene/ui_builder.h"
 
 namespace vt {
 namespace {
 
-// The world: one ground per scene group, so walking and picking have a floor.
-SceneObject* MakeGroup(Scene& scene, SceneObject* root, const char* name, const glm::vec3& centre, bool active) {
+SceneObject* MakeGroup(Scene& scene, SceneObject* root, const char* name, bool active) {
     SceneObject* group = scene.CreateObject(name, root);
-    group->SetPosition(centre);
-    SceneObject* ground = scene.CreateObject(std::string(name) + ".Ground", group);
-    ground->SetTag("Ground");
-    ground->SetLocalPosition({0.0f, -0.5f, 0.0f});
-    ground->AddComponent<BoxCollider>()->SetSize({120.0f, 1.0f, 120.0f});
     group->SetActive(active);
     return group;
 }
@@ -93,17 +88,13 @@ void BuildGameScene(Scene& scene) {
     SceneObject* managers = scene.CreateObject("GameManager", root);
     auto* gm = managers->AddComponent<GameManager>();
 
-    SceneObject* farm = MakeGroup(scene, root, "Farm", {0, 0, 0}, true);
-    SceneObject* store = MakeGroup(scene, root, "Store", {0, 0, 0}, false);
-    SceneObject* bar = MakeGroup(scene, root, "Bar", {0, 0, 0}, false);
+    SceneObject* farm = MakeGroup(scene, root, "Farm", true);
+    SceneObject* store = MakeGroup(scene, root, "Store", false);
+    SceneObject* bar = MakeGroup(scene, root, "Bar", false);
     gm->FarmList = {farm};
     gm->StoreList = {store};
     gm->BarList = {bar};
     SceneObject* barnUpgrade = scene.CreateObject("GameManager.barnUpgradeTrigger", farm);
-    barnUpgrade->SetPosition({6.0f, 0.0f, 4.0f});
-    auto* trigger = barnUpgrade->AddComponent<BoxCollider>();
-    trigger->SetSize({3.0f, 2.0f, 3.0f});
-    trigger->SetIsTrigger(true);
     gm->barnUpgradeTrigger = barnUpgrade;
 
     UiBuilder ui(scene);
@@ -111,9 +102,17 @@ void BuildGameScene(Scene& scene) {
     BuildHud(ui, canvas, *gm);
     BuildLevelUpPopup(ui, canvas, *gm);
 
+    SceneContext ctx{scene, root, farm, store, bar, canvas, *gm, ui};
+    BuildFarmContent(ctx);
+    BuildStoreContent(ctx);
+    BuildPresentationContent(ctx);
+
     root->SetActive(true);
 }
 
-void RegisterGameTemplates(Application&) {}
+void RegisterGameTemplates(Application& app) {
+    RegisterFarmTemplates(app);
+    RegisterStoreTemplates(app);
+}
 
 }  // namespace vt

@@ -1,0 +1,31 @@
+#pragma once
+// What the builders of each part of the "Game" scene share: the scene, the
+// inactive root everything is built under, the three scene groups, the UI
+// canvas and the game manager whose lists they fill.
+#include "core/game_manager.h"
+#include "platform/engine.h"
+#include "scene/ui_builder.h"
+
+namespace vt {
+
+struct SceneContext {
+    Scene& scene;
+    SceneObject* root;     // woken once the whole scene is built
+    SceneObject* farm;     // GameManager.FarmList[0]
+    SceneObject* store;    // GameManager.StoreList[0]
+    SceneObject* bar;      // GameManager.BarList[0]
+    SceneObject* canvas;   // "UI Root"
+    GameManager& gm;
+    UiBuilder& ui;
+};
+
+// Each part of the world builds its own objects and widgets.
+void BuildFarmContent(SceneContext& ctx);
+void BuildStoreContent(SceneContext& ctx);
+// Title overlay, settings panel and the other screen-level presentation.
+void BuildPresentationContent(SceneContext& ctx);
+
+void RegisterFarmTemplates(Application& app);
+void RegisterStoreTemplates(Application& app);
+
+}  // namespace vt
