@@ -96,6 +96,25 @@ TEST(HeadlessScenario, StoreOpsAndProjection) {
     EXPECT_NEAR(centre["y"].get<double>(), 960.0, 1.0);
 }
 
+TEST(HeadlessScenario, ReloadRebuildsTheSceneAndKeepsTheApplicationObject) {
+    headless::HeadlessDriver driver(GameOptions{});
+    SceneObject* mainManager = CurrentScene().Find("MainManager");
+    ASSERT_NE(mainManager, nullptr);
+    ASSERT_TRUE(Ask(driver, {{"op", "click"}, {"name", "GameManager.OnButtonStoreClick"}})["ok"]);
+    ASSERT_TRUE(Ask(driver, {{"op", "store_set"}, {"key", "KEY_COIN_AMOUNT"}, {"int", 9000}})["ok"]);
+    ASSERT_TRUE(Ask(driver, {{"op", "reload"}})["ok"]);
+    EXPECT_EQ(CurrentScene().Find("MainManager"), mainManager);
+    EXPECT_EQ(CurrentScene().FindAll("GameManager").size(), 1u);
+    const json state = Ask(driver, {{"op", "state"}});
+    EXPECT_EQ(state["scene"], "Farm");  // a rebuilt scene starts on the farm
+    EXPECT_EQ(state["userData"]["KEY_COIN_AMOUNT"], 9000);
+    ASSERT_TRUE(Ask(driver, {{"op", "step"}, {"frames", 1}})["ok"]);
+    EXPECT_EQ(Ask(driver, {{"op", "ui"}, {"name", "CoinManager.CoinText"}})["text"], "9k");
+    // The rebuilt buttons are wired: the switch still works after a reload.
+    EXPECT_TRUE(Ask(driver, {{"op", "click"}, {"name", "GameManager.OnButtonStoreClick"}})["ok"]);
+    EXPECT_EQ(Ask(driver, {{"op", "state"}})["scene"], "Store");
+}
+
 std::vector<std::string> GameArgs(const fs::path& dir) {
     return {VT_BINARY, "--headless", "--data-dir", dir.string(), "--seed", "7"};
 }
