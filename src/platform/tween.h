@@ -2,7 +2,8 @@
 // Tweens: timed moves, jumps, scales, rotations, paths and plain values, each
 // owned by a target object and gone with it. Start values are read when a tween
 // begins (after its delay). Completion fires once, after the last loop; a killed
-// tween fires it only when asked to, and never once its target is gone.
+// tween fires it only when asked to, and never once its target is gone. A
+// tween keeps running while its target is inactive.
 //
 //   Tweens::Move(coin, icon, 0.3f).SetEase(Ease::InQuad).SetDelay(0.4f).OnComplete([&] { ... });
 #include <cstdint>
