@@ -1,8 +1,162 @@
-// Screen-level presentation: title overlay and settings.
+// Screen-level presentation: the title overlay over the farm, and the settings
+// panel with its three toggles, help and close.
+#include "core/game_manager.h"
+#include "core/title_buttons.h"
+#include "core/title_manager.h"
+#include "platform/camera.h"
+#include "platform/device.h"
+#include "presentation/camera_follow.h"
+#include "presentation/popup_view.h"
+#include "presentation/screen_fit.h"
 #include "scene/scene_context.h"
 
 namespace vt {
+namespace {
 
-void BuildPresentationContent(SceneContext&) {}
+struct Texts {
+    const char* settings;
+    const char* sound;
+    const char* music;
+    const char* vibration;
+    const char* help;
+};
+
+Texts LocalTexts() {
+    if (Device::Language() == SystemLanguage::Japanese) return {"設定", "効果音", "BGM", "バイブ", "ヘルプ"};
+    if (Device::Language() == SystemLanguage::English) return {"Settings", "Sound", "Music", "Vibration", "Help"};
+    return {"设置", "音效", "音乐", "振动", "帮助"};
+}
+
+template <typename T>
+T* AddButton(UiBuilder& ui, SceneObject* parent, const std::string& name, const std::string& sprite,
+             const std::string& caption, glm::vec2 at, glm::vec2 size) {
+    return ui.Button(parent, name, sprite, caption, at, size)->AddComponent<T>();
+}
+
+void BuildTitleOverlay(SceneContext& ctx, TitleManager& title) {
+    UiBuilder& ui = ctx.ui;
+    SceneObject* overlay = &title.Object();
+    // A light veil: the farm stays visible and playable behind the logo.
+    UISprite* veil = ui.Sprite(overlay, "TitleManager.veil", "popup_veil", {0, 0}, {2000, 1136}, -1);
+    veil->SetColor({1.0f, 1.0f, 1.0f, 0.2f});
+    ui.Sprite(overlay, "TitleManager.logo", "title_logo", {0, 330}, {520, 260});
+    ui.Label(overlay, "TitleManager.logoText", "Veggie Tycoon", {0, 330}, 64, 2);
+    AddButton<TitleButtonPlay>(ui, overlay, "TitleButtonPlay.OnClick", "btn_play", "PLAY", {0, -260}, {340, 130});
+    UISprite* arrow = ui.Sprite(overlay, "TitleManager.HintArrow", "arrow", {0, -150}, {80, 80});
+    title.HintArrow = &arrow->Object();
+}
+
+void BuildSettingButton(SceneContext& ctx, TitleManager& title) {
+    UiBuilder& ui = ctx.ui;
+    SceneObject* top = ui.Anchor(ctx.canvas, "TitleManager.menu", UIAnchor::Side::Top, {0, -70});
+    SceneObject* layer = ui.Panel(top, "TitleManager.menuLayer", {0, 0}, {100, 100}, 45);
+    auto* open = AddButton<TitleButtonSetting>(ui, layer, "TitleButtonSetting.OnClick", "btn_setting", "",
+                                               {250, -110}, {90, 90});
+    open->title = &title;
+    title.settingButton = &open->Object();
+}
+
+void BuildSettingPanel(SceneContext& ctx, TitleManager& title) {
+    UiBuilder& ui = ctx.ui;
+    const Texts t = LocalTexts();
+    SceneObject* panel = ui.Panel(ctx.canvas, "TitleManager.settingPanel", {0, 0}, {2000, 1136}, 60);
+    panel->AddComponent<PopupView>();
+    UISprite* dim = ui.Sprite(panel, "TitleManager.settingDim", "popup_dim", {0, 0}, {2000, 1136}, -1);
+    dim->SetColor({0.0f, 0.0f, 0.0f, 0.45f});
+    dim->blocksTouches = true;
+
+    UISprite* frame = ui.Sprite(panel, "TitleManager.mainFrameScale", "popup_frame", {0, 0}, {560, 640});
+    auto* scale = frame->Object().AddComponent<TweenScale>();
+    scale->from = glm::vec3(0.3f);
+    scale->to = glm::vec3(1.0f);
+    scale->duration = 0.25f;
+    scale->ease = Ease::OutBack;
+    SceneObject* f = &frame->Object();
+    ui.Label(f, "TitleManager.settingTitle", t.settings, {0, 250}, 48, 2);
+
+    const float rows[] = {130.0f, 10.0f, -110.0f};
+    const char* captions[] = {t.sound, t.music, t.vibration};
+    for (int i = 0; i < 3; ++i) ui.Label(f, std::string("TitleManager.settingRow") + char('0' + i), captions[i], {-110, rows[i]}, 38, 2);
+    AddButton<TitleButtonSound>(ui, f, "TitleButtonSound.OnClick", "popup_on", "", {140, rows[0]}, {150, 80});
+    AddButton<TitleButtonBGM>(ui, f, "TitleButtonBGM.OnClick", "popup_on", "", {140, rows[1]}, {150, 80});
+    AddButton<TitleButtonVibrate>(ui, f, "TitleButtonVibrate.OnClick", "popup_on", "", {140, rows[2]}, {150, 80});
+    auto* help = AddButton<TitleButtonHelp>(ui, f, "TitleButtonHelp.OnClick", "btn_help", t.help, {0, -230}, {220, 80});
+    help->titleManager = &title;
+    auto* close = AddButton<TitleButtonSetting>(ui, f, "TitleButtonSetting.OnClick#close", "btn_close", "",
+                                                {250, 290}, {80, 80});
+    close->title = &title;
+    close->IsCloseButton = true;
+
+    title.settingPanel = panel;
+    title.mainFrameScale = scale;
+    panel->SetActive(false);
+}
+
+// Points the one follow rig at the farmer on the farm and at the store player
+// in the store.
+class FollowTargetBySceneSwitch : public Component {
+public:
+    Ref<CameraFollow> follow;
+    Ref<SceneObject> farmTarget, storeTarget;
+    void Start() override {
+        if (auto* gm = GameManager::Instance()) gm->OnSwitchScene.Add(this, &FollowTargetBySceneSwitch::OnSwitch);
+    }
+    void OnSwitch(GameManager::SceneType type) {
+        if (!follow) return;
+        if (type == GameManager::SceneType::Farm && farmTarget) follow->target = farmTarget;
+        if (type == GameManager::SceneType::Store && storeTarget) follow->target = storeTarget;
+    }
+};
+
+void BuildCameraFit(SceneContext& ctx) {
+    SceneObject* cam = ctx.scene.Find("Main Camera", true);
+    if (cam == nullptr || cam->GetComponent<Camera>() == nullptr) return;
+    // Sized so that a 1080 x 1920 phone keeps the scene's view of 14; wider
+    // screens keep the width, tablets and squat screens see a little more.
+    auto* fit = cam->AddComponent<CameraSizeAdjuster>();
+    fit->_basisCameraSize = cam->GetComponent<Camera>()->orthographicSize * (1080.0f / 1920.0f) /
+                            CameraSizeAdjuster::AspectRate(AspectRateType::iPhone5);
+
+    // The rig follows the walking character once the farm and the store have one.
+    SceneObject* farmer = ctx.scene.Find("Player", true);
+    SceneObject* storePlayer = ctx.scene.Find("PlayerStore", true);
+    if (farmer == nullptr && storePlayer == nullptr) return;
+    SceneObject* rig = ctx.scene.CreateObject("CameraFollow", ctx.root);
+    SceneObject* first = farmer != nullptr ? farmer : storePlayer;
+    rig->SetPosition(first->Position());
+    cam->SetParent(rig, true);
+    auto* follow = rig->AddComponent<CameraFollow>();
+    follow->target = first;
+    follow->mainCamera = cam->GetComponent<Camera>();
+    auto* switcher = rig->AddComponent<FollowTargetBySceneSwitch>();
+    switcher->follow = follow;
+    switcher->farmTarget = farmer;
+    switcher->storeTarget = storePlayer;
+}
+
+void BuildUiFit(TitleManager& title) {
+    if (SceneObject* logo = title.Object().FindChild("TitleManager.logo")) {
+        auto* scale = logo->AddComponent<UIScaleAdjuster>();
+        scale->_scalingValue = 0.35f;
+        scale->_iPadScale = 1.25f;
+    }
+    // The settings button clears the notch of tall phones.
+    if (SceneObject* menu = title.settingButton ? title.settingButton->Parent() : nullptr) {
+        auto* bar = menu->AddComponent<TopBarIphoneX>();
+        bar->ListObject.push_back(title.settingButton);
+    }
+}
+
+}  // namespace
+
+void BuildPresentationContent(SceneContext& ctx) {
+    SceneObject* overlay = ctx.ui.Panel(ctx.canvas, "TitleManager", {0, 0}, {2000, 1136}, 40);
+    auto* title = overlay->AddComponent<TitleManager>();
+    BuildTitleOverlay(ctx, *title);
+    BuildSettingButton(ctx, *title);
+    BuildSettingPanel(ctx, *title);
+    BuildUiFit(*title);
+    BuildCameraFit(ctx);
+}
 
 }  // namespace vt

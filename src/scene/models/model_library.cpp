@@ -1,0 +1,526 @@
+#include "scene/models/model_library.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <map>
+
+namespace vt::models {
+namespace {
+
+using B = MeshBuilder;
+using V = glm::vec3;
+
+// ---- figures -------------------------------------------------------------------
+
+enum class Hat { None, Straw, Cap, Beanie, Bun, Top };
+
+struct Look {
+    std::uint32_t skin = 0xF2C29B;
+    std::uint32_t shirt = 0x4A90E2;
+    std::uint32_t pants = 0x3B5998;
+    std::uint32_t hair = 0x5A3A22;
+    std::uint32_t hatColor = 0xE8C15A;
+    Hat hat = Hat::None;
+    float width = 1.0f;   // body girth
+    float height = 1.0f;  // overall scale
+    bool apron = false;
+    std::uint32_t apronColor = 0xFFFFFF;
+    bool overalls = false;
+    bool backpack = false;
+    bool skirt = false;
+};
+
+void Figure(B& b, const Look& l) {
+    const float s = l.height, w = l.width;
+    // Legs pivot at the hips (y = 0.75 s), arms at the shoulders (y = 1.3 s).
+    b.Color(l.pants).InPart(Part::LegLeft).Box({-0.13f * w, 0.38f * s, 0}, {0.2f * w, 0.76f * s, 0.22f});
+    b.Color(l.pants).InPart(Part::LegRight).Box({0.13f * w, 0.38f * s, 0}, {0.2f * w, 0.76f * s, 0.22f});
+    b.Color(0x3A2A20).InPart(Part::LegLeft).Box({-0.13f * w, 0.05f * s, 0.04f}, {0.22f * w, 0.1f * s, 0.3f});
+    b.Color(0x3A2A20).InPart(Part::LegRight).Box({0.13f * w, 0.05f * s, 0.04f}, {0.22f * w, 0.1f * s, 0.3f});
+    b.InPart(Part::Body).Color(l.shirt).Box({0, 1.05f * s, 0}, {0.52f * w, 0.62f * s, 0.32f * w});
+    if (l.skirt) b.Color(l.pants).Cone({0, 0.55f * s, 0}, 0.36f * w, 0.5f * s, 8);
+    if (l.overalls) {
+        b.Color(l.pants).Box({0, 0.95f * s, 0.005f}, {0.5f * w, 0.4f * s, 0.33f * w});
+        b.Color(l.pants).Box({-0.16f * w, 1.22f * s, 0.16f * w}, {0.08f, 0.22f * s, 0.02f});
+        b.Color(l.pants).Box({0.16f * w, 1.22f * s, 0.16f * w}, {0.08f, 0.22f * s, 0.02f});
+    }
+    if (l.apron) b.Color(l.apronColor).Box({0, 0.9f * s, 0.17f * w}, {0.44f * w, 0.6f * s, 0.03f});
+    if (l.backpack) b.Color(0x8B5A2B).Box({0, 1.08f * s, -0.26f * w}, {0.42f * w, 0.5f * s, 0.22f});
+    b.Color(l.shirt).InPart(Part::ArmLeft).Box({-0.34f * w, 1.05f * s, 0}, {0.15f, 0.52f * s, 0.16f});
+    b.Color(l.shirt).InPart(Part::ArmRight).Box({0.34f * w, 1.05f * s, 0}, {0.15f, 0.52f * s, 0.16f});
+    b.Color(l.skin).InPart(Part::ArmLeft).Sphere({-0.34f * w, 0.76f * s, 0}, V(0.08f), 3, 6);
+    b.Color(l.skin).InPart(Part::ArmRight).Sphere({0.34f * w, 0.76f * s, 0}, V(0.08f), 3, 6);
+    // A big friendly head.
+    b.InPart(Part::Head).Color(l.skin).Sphere({0, 1.6f * s, 0}, V(0.27f * s), 6, 10);
+    b.Color(0x222222).Sphere({-0.09f * s, 1.64f * s, 0.24f * s}, V(0.035f * s), 3, 6);
+    b.Color(0x222222).Sphere({0.09f * s, 1.64f * s, 0.24f * s}, V(0.035f * s), 3, 6);
+    b.Color(0xF08080).Sphere({-0.16f * s, 1.54f * s, 0.2f * s}, V(0.04f * s, 0.025f * s, 0.02f * s), 3, 6);
+    b.Color(0xF08080).Sphere({0.16f * s, 1.54f * s, 0.2f * s}, V(0.04f * s, 0.025f * s, 0.02f * s), 3, 6);
+    b.Color(l.hair).Sphere({0, 1.7f * s, -0.04f * s}, V(0.28f * s, 0.2f * s, 0.26f * s), 4, 10);
+    switch (l.hat) {
+        case Hat::Straw:
+            b.Color(l.hatColor).Cylinder({0, 1.8f * s, 0}, 0.48f * s, 0.03f, 14);
+            b.Color(l.hatColor).Cylinder({0, 1.8f * s, 0}, 0.24f * s, 0.16f * s, 12);
+            b.Color(0xD0463C).Cylinder({0, 1.83f * s, 0}, 0.245f * s, 0.05f * s, 12);
+            break;
+        case Hat::Cap:
+            b.Color(l.hatColor).Sphere({0, 1.8f * s, 0}, V(0.27f * s, 0.14f * s, 0.27f * s), 4, 10);
+            b.Color(l.hatColor).Box({0, 1.8f * s, 0.3f * s}, {0.3f * s, 0.03f, 0.2f * s});
+            break;
+        case Hat::Beanie:
+            b.Color(l.hatColor).Sphere({0, 1.82f * s, 0}, V(0.26f * s, 0.18f * s, 0.26f * s), 4, 10);
+            b.Color(0xFFFFFF).Sphere({0, 2.0f * s, 0}, V(0.07f * s), 3, 6);
+            break;
+        case Hat::Bun: b.Color(l.hair).Sphere({0, 1.95f * s, -0.08f * s}, V(0.12f * s), 4, 8); break;
+        case Hat::Top:
+            b.Color(l.hatColor).Cylinder({0, 1.82f * s, 0}, 0.34f * s, 0.03f, 12);
+            b.Color(l.hatColor).Cylinder({0, 1.82f * s, 0}, 0.2f * s, 0.3f * s, 12);
+            break;
+        case Hat::None: break;
+    }
+    b.InPart(Part::Body);
+}
+
+Look CustomerLook(int n) {
+    static const Look looks[9] = {
+        {0xF2C29B, 0xE94B6A, 0x2F4F7F, 0x3A2414, 0, Hat::None, 1.0f, 1.0f},
+        {0xC68C5A, 0x38B06A, 0x704214, 0x111111, 0xF5A623, Hat::Cap, 1.1f, 1.02f},
+        {0xF7D7B5, 0xF5A623, 0x5B3F8C, 0xE0B040, 0, Hat::Bun, 0.9f, 0.95f, false, 0, false, false, true},
+        {0x8D5A3B, 0x9B59B6, 0x333333, 0x1A1A1A, 0x2ECC71, Hat::Beanie, 1.0f, 1.05f},
+        {0xF2C29B, 0x1ABC9C, 0xB8860B, 0x8B4513, 0, Hat::None, 1.25f, 0.92f},
+        {0xE8B58A, 0xFFFFFF, 0x2C3E50, 0x999999, 0x2C3E50, Hat::Top, 0.95f, 1.08f},
+        {0xF7D7B5, 0xFF7F50, 0x4682B4, 0xB22222, 0, Hat::Bun, 0.9f, 0.9f, false, 0, false, false, true},
+        {0xC68C5A, 0x3498DB, 0x6D4C41, 0x222222, 0xE74C3C, Hat::Beanie, 1.15f, 1.0f, false, 0, false, true},
+        {0x8D5A3B, 0xF1C40F, 0x16A085, 0x2B1B0E, 0x8E44AD, Hat::Cap, 1.0f, 0.85f},
+    };
+    return looks[(n - 2) % 9];
+}
+
+// ---- crops ---------------------------------------------------------------------
+
+struct CropStyle {
+    std::uint32_t fruit, leaf;
+};
+
+const std::map<std::string, CropStyle, std::less<>>& Styles() {
+    static const std::map<std::string, CropStyle, std::less<>> s = {
+        {"potato", {0xC8A165, 0x4CAF50}},   {"tomato", {0xE8352B, 0x2E8B3A}},
+        {"salad", {0x9CDB4A, 0x6CBF3A}},    {"carrot", {0xF7841E, 0x58C040}},
+        {"avocado", {0x3F6B2A, 0x2F7D32}},  {"purple_onion", {0x8E3FA8, 0x66BB6A}},
+        {"burdock", {0x8A6642, 0x5E9E3C}},  {"lotus_root", {0xF0DCC0, 0x2FA36B}},
+        {"pumpkin", {0xF39C12, 0x3E8E41}},  {"mushroom", {0x8B5A2B, 0xEFE3CF}},
+    };
+    return s;
+}
+
+void Leaf(B& b, std::uint32_t color, const V& base, float len, float yaw, float tilt, float width = 0.12f) {
+    b.Color(color).Box({0, len * 0.5f, 0}, {width, len, 0.03f}, Translate(base) * RotateY(yaw) * RotateX(tilt));
+}
+
+void Mound(B& b, float r = 0.32f) {
+    b.Color(0x7A4A2A).Sphere({0, 0.0f, 0}, V(r, 0.09f, r), 3, 8);
+}
+
+// The crop itself, as harvested: also the carry-stack and barn item.
+void Produce(B& b, std::string_view crop, float k = 1.0f) {
+    const CropStyle st = Styles().find(crop)->second;
+    if (crop == "potato") {
+        b.Color(st.fruit).Sphere({0, 0.12f * k, 0}, V(0.18f, 0.12f, 0.14f) * k, 4, 8);
+        b.Color(0x9C7A48).Sphere({0.07f * k, 0.2f * k, 0.1f * k}, V(0.02f * k), 2, 4);
+    } else if (crop == "tomato") {
+        b.Color(st.fruit).Sphere({0, 0.15f * k, 0}, V(0.17f, 0.14f, 0.17f) * k, 5, 10);
+        for (int i = 0; i < 5; ++i) Leaf(b, st.leaf, {0, 0.28f * k, 0}, 0.1f * k, i * 72.0f, 80.0f, 0.05f * k);
+    } else if (crop == "salad") {
+        b.Color(st.fruit).Sphere({0, 0.16f * k, 0}, V(0.2f) * k, 5, 10);
+        b.Color(st.leaf).Sphere({0.06f * k, 0.14f * k, 0.06f * k}, V(0.17f) * k, 4, 8);
+        b.Color(0xC8F08A).Sphere({-0.04f * k, 0.22f * k, -0.02f * k}, V(0.13f) * k, 4, 8);
+    } else if (crop == "carrot") {
+        b.Color(st.fruit).Cone({0, 0.04f * k, 0}, 0.09f * k, 0.4f * k, 8, Translate({0, 0.45f * k, 0}) * RotateX(180));
+        for (int i = 0; i < 3; ++i) Leaf(b, st.leaf, {0, 0.45f * k, 0}, 0.2f * k, i * 120.0f, 20.0f, 0.05f * k);
+    } else if (crop == "avocado") {
+        b.Color(st.fruit).Sphere({0, 0.16f * k, 0}, V(0.13f, 0.17f, 0.13f) * k, 5, 8);
+        b.Color(0xCFE39A).Sphere({0, 0.17f * k, 0.1f * k}, V(0.09f, 0.12f, 0.04f) * k, 4, 8);
+        b.Color(0x8B5A2B).Sphere({0, 0.15f * k, 0.13f * k}, V(0.05f) * k, 3, 6);
+    } else if (crop == "purple_onion") {
+        b.Color(st.fruit).Sphere({0, 0.15f * k, 0}, V(0.17f, 0.15f, 0.17f) * k, 5, 10);
+        b.Color(0xB070C8).Cone({0, 0.27f * k, 0}, 0.06f * k, 0.12f * k, 6);
+    } else if (crop == "burdock") {
+        b.Color(st.fruit).Cylinder({0, 0.06f * k, -0.35f * k}, 0.05f * k, 0.7f * k, 6,
+                                   Translate({0, 0.06f * k, -0.35f * k}) * RotateX(90) * Translate({0, -0.06f * k, 0.35f * k}));
+    } else if (crop == "lotus_root") {
+        const glm::mat4 lay = Translate({0, 0.12f * k, 0}) * RotateZ(90);
+        b.Color(st.fruit).Cylinder({0, -0.25f * k, 0}, 0.12f * k, 0.5f * k, 10, lay);
+        for (int i = 0; i < 5; ++i) {
+            const float a = i * 1.2566f;
+            b.Color(0x8C6E4E).Cylinder({std::cos(a) * 0.06f * k, 0.249f * k, std::sin(a) * 0.06f * k}, 0.025f * k, 0.01f, 6, lay);
+        }
+    } else if (crop == "pumpkin") {
+        for (int i = 0; i < 6; ++i) {
+            const float a = i * 1.0472f;
+            b.Color(i % 2 ? st.fruit : 0xE08A0A)
+                .Sphere({std::cos(a) * 0.09f * k, 0.17f * k, std::sin(a) * 0.09f * k}, V(0.13f, 0.16f, 0.13f) * k, 4, 8);
+        }
+        b.Color(0x5D4020).Cylinder({0, 0.3f * k, 0}, 0.03f * k, 0.1f * k, 6);
+    } else if (crop == "mushroom") {
+        b.Color(st.leaf).Cylinder({0, 0, 0}, 0.06f * k, 0.2f * k, 8);
+        b.Color(st.fruit).Sphere({0, 0.2f * k, 0}, V(0.2f, 0.1f, 0.2f) * k, 4, 10);
+        b.Color(0xF5EBDC).Sphere({0.07f * k, 0.27f * k, 0.05f * k}, V(0.03f) * k, 2, 5);
+    }
+}
+
+void Plant(B& b, std::string_view crop, std::string_view stage) {
+    const CropStyle st = Styles().find(crop)->second;
+    Mound(b);
+    if (stage == "seed") {
+        for (int i = 0; i < 3; ++i) b.Color(0xE8D8A0).Sphere({-0.1f + i * 0.1f, 0.08f, (i - 1) * 0.05f}, V(0.03f), 2, 5);
+        Leaf(b, 0x8BD450, {0, 0.06f, 0}, 0.1f, 0, 25, 0.04f);
+        return;
+    }
+    const bool ripe = stage == "ripe";
+    if (!ripe) {
+        // Young plants already show their crop's leaf colour and habit.
+        const int n = crop == "purple_onion" || crop == "carrot" ? 5 : 4;
+        for (int i = 0; i < n; ++i) Leaf(b, st.leaf, {0, 0.05f, 0}, crop == "purple_onion" ? 0.4f : 0.25f, i * 360.0f / n, 30, 0.1f);
+        if (crop == "pumpkin" || crop == "tomato") b.Color(crop == "tomato" ? 0x9ACD32 : 0xF8D27A).Sphere({0.1f, 0.12f, 0.05f}, V(0.05f), 3, 6);
+        if (crop == "mushroom") b.Color(st.fruit).Sphere({0, 0.1f, 0}, V(0.09f, 0.05f, 0.09f), 3, 8);
+        if (crop == "lotus_root") b.Color(0x5DADE2).Cylinder({0, 0.02f, 0}, 0.3f, 0.02f, 12);
+        return;
+    }
+    if (crop == "potato") {
+        for (int i = 0; i < 6; ++i) Leaf(b, st.leaf, {0, 0.05f, 0}, 0.4f, i * 60.0f, 40, 0.16f);
+        b.Color(0xFFFFFF).Sphere({0, 0.42f, 0}, V(0.05f), 2, 5);
+        for (int i = 0; i < 3; ++i) {
+            B tmp;
+            (void)tmp;
+        }
+        b.Color(st.fruit).Sphere({0.2f, 0.06f, 0.12f}, V(0.1f, 0.07f, 0.08f), 3, 7);
+        b.Color(st.fruit).Sphere({-0.18f, 0.06f, 0.15f}, V(0.09f, 0.06f, 0.07f), 3, 7);
+    } else if (crop == "tomato") {
+        b.Color(0x8B6B3D).Box({0, 0.4f, -0.08f}, {0.04f, 0.8f, 0.04f});
+        for (int i = 0; i < 5; ++i) Leaf(b, st.leaf, {0, 0.1f + i * 0.12f, 0}, 0.22f, i * 137.0f, 60, 0.12f);
+        b.Color(st.fruit).Sphere({0.12f, 0.35f, 0.06f}, V(0.1f), 4, 8);
+        b.Color(st.fruit).Sphere({-0.1f, 0.52f, 0.08f}, V(0.09f), 4, 8);
+        b.Color(st.fruit).Sphere({0.05f, 0.65f, 0.1f}, V(0.08f), 4, 8);
+    } else if (crop == "salad") {
+        b.Color(st.leaf).Sphere({0, 0.17f, 0}, V(0.3f, 0.2f, 0.3f), 5, 10);
+        b.Color(st.fruit).Sphere({0, 0.25f, 0}, V(0.22f, 0.17f, 0.22f), 5, 10);
+        b.Color(0xD6F5A0).Sphere({0, 0.33f, 0}, V(0.12f), 4, 8);
+    } else if (crop == "carrot") {
+        b.Color(st.fruit).Cylinder({0, 0.0f, 0}, 0.1f, 0.12f, 8);
+        for (int i = 0; i < 7; ++i) Leaf(b, st.leaf, {0, 0.1f, 0}, 0.45f, i * 51.0f, 18, 0.06f);
+    } else if (crop == "avocado") {
+        b.Color(0x7B5230).Cylinder({0, 0, 0}, 0.05f, 0.55f, 6);
+        b.Color(st.leaf).Sphere({0, 0.75f, 0}, V(0.35f, 0.3f, 0.35f), 4, 8);
+        b.Color(st.fruit).Sphere({0.2f, 0.55f, 0.18f}, V(0.08f, 0.11f, 0.08f), 4, 7);
+        b.Color(st.fruit).Sphere({-0.22f, 0.6f, 0.12f}, V(0.08f, 0.11f, 0.08f), 4, 7);
+    } else if (crop == "purple_onion") {
+        b.Color(st.fruit).Sphere({0, 0.1f, 0}, V(0.18f, 0.15f, 0.18f), 5, 10);
+        for (int i = 0; i < 4; ++i) b.Color(st.leaf).Cylinder({std::cos(i * 1.57f) * 0.04f, 0.2f, std::sin(i * 1.57f) * 0.04f}, 0.025f, 0.5f, 5);
+    } else if (crop == "burdock") {
+        b.Color(st.fruit).Cylinder({0, 0.0f, 0}, 0.06f, 0.18f, 6);
+        for (int i = 0; i < 4; ++i) Leaf(b, st.leaf, {0, 0.15f, 0}, 0.45f, i * 90.0f + 45, 55, 0.3f);
+        b.Color(0xA050A0).Sphere({0, 0.5f, 0}, V(0.07f), 3, 6);
+    } else if (crop == "lotus_root") {
+        b.Color(0x5DADE2).Cylinder({0, 0.02f, 0}, 0.38f, 0.02f, 14);
+        b.Color(st.leaf).Cylinder({0.12f, 0.05f, -0.1f}, 0.18f, 0.02f, 10);
+        b.Color(0x2E8B57).Cylinder({0, 0.04f, 0}, 0.02f, 0.35f, 5);
+        for (int i = 0; i < 6; ++i)
+            b.Color(i % 2 ? 0xF7A1C4 : 0xFFC0D8).Sphere({std::cos(i * 1.05f) * 0.07f, 0.42f, std::sin(i * 1.05f) * 0.07f},
+                                                      V(0.06f, 0.09f, 0.06f), 3, 6);
+        b.Color(0xF9E04B).Sphere({0, 0.44f, 0}, V(0.04f), 2, 5);
+    } else if (crop == "pumpkin") {
+        for (int i = 0; i < 3; ++i) Leaf(b, st.leaf, {0, 0.05f, 0}, 0.35f, i * 120.0f + 60, 70, 0.26f);
+        Produce(b, crop, 1.5f);
+    } else if (crop == "mushroom") {
+        b.Color(0x6B4A2A).Box({0, 0.08f, 0}, {0.5f, 0.12f, 0.18f});
+        for (int i = 0; i < 3; ++i) {
+            b.Color(st.leaf).Cylinder({-0.16f + i * 0.16f, 0.12f, 0}, 0.035f, 0.14f, 6);
+            b.Color(st.fruit).Sphere({-0.16f + i * 0.16f, 0.27f, 0}, V(0.1f, 0.05f, 0.1f), 3, 8);
+        }
+    }
+}
+
+// ---- buildings and props ---------------------------------------------------------
+
+void Barn(B& b) {
+    b.Color(0xC0392B).Box({0, 1.5f, 0}, {4.0f, 3.0f, 3.0f});
+    b.Color(0xFFFFFF).Box({0, 1.2f, 1.51f}, {1.8f, 2.4f, 0.05f});
+    b.Color(0x8E2A20).Box({0, 1.2f, 1.54f}, {1.5f, 2.1f, 0.05f});
+    b.Color(0xFFFFFF).Box({0, 1.2f, 1.57f}, {1.6f, 0.12f, 0.03f}, RotateZ(52) * Translate({0.75f, 0.6f, 0}) * Translate({-0.75f, -0.6f, 0}));
+    b.Color(0x7F4A2A).Quad({-2.3f, 2.9f, -1.6f}, {-2.3f, 2.9f, 1.6f}, {0, 4.4f, 1.6f}, {0, 4.4f, -1.6f});
+    b.Color(0x7F4A2A).Quad({2.3f, 2.9f, -1.6f}, {0, 4.4f, -1.6f}, {0, 4.4f, 1.6f}, {2.3f, 2.9f, 1.6f});
+    b.Color(0xC0392B).Triangle({-2.0f, 3.0f, 1.5f}, {2.0f, 3.0f, 1.5f}, {0, 4.3f, 1.5f});
+    b.Color(0xC0392B).Triangle({-2.0f, 3.0f, -1.5f}, {0, 4.3f, -1.5f}, {2.0f, 3.0f, -1.5f});
+    b.Color(0xFFFFFF).Box({0, 3.4f, 1.52f}, {0.6f, 0.6f, 0.04f});
+    b.Color(0xF5D76E).Box({0, 3.4f, 1.55f}, {0.45f, 0.45f, 0.04f});
+}
+
+void Stall(B& b, int level) {
+    const float w = 2.0f + 0.12f * level;
+    static const std::uint32_t stripes[10] = {0xE74C3C, 0x3498DB, 0x2ECC71, 0xF39C12, 0x9B59B6,
+                                              0x1ABC9C, 0xE84393, 0xD35400, 0x2980B9, 0xC0392B};
+    const std::uint32_t accent = stripes[(level - 1) % 10];
+    const bool gold = level >= 7;
+    b.Color(level >= 4 ? 0xA0522D : 0xC49A6C).Box({0, 0.45f, 0}, {w, 0.9f, 1.0f});
+    b.Color(gold ? 0xF1C40F : 0xE6D2B5).Box({0, 0.92f, 0.02f}, {w + 0.1f, 0.06f, 1.1f});
+    b.Color(accent).Box({0, 0.45f, 0.51f}, {w * 0.9f, 0.3f, 0.02f});
+    // Produce crates on the counter.
+    for (int i = 0; i < std::min(level, 5); ++i)
+        b.Color(stripes[(i * 3 + level) % 10]).Sphere({-w * 0.4f + i * w * 0.2f, 1.05f, 0.1f}, V(0.12f), 3, 7);
+    const float postH = 2.0f + 0.08f * level;
+    for (int s : {-1, 1}) b.Color(gold ? 0xD4AC0D : 0x8B5A2B).Box({s * w * 0.47f, postH * 0.5f, -0.4f}, {0.1f, postH, 0.1f});
+    // Striped awning.
+    const int n = 6 + level / 2;
+    for (int i = 0; i < n; ++i) {
+        const float x0 = -w * 0.55f + i * (w * 1.1f / n);
+        b.Color(i % 2 ? 0xFFFFFF : accent).Box({x0 + w * 0.55f / n, postH, 0.05f}, {w * 1.1f / n, 0.08f, 1.3f}, RotateX(-12));
+    }
+    if (level >= 4) b.Color(accent).Box({0, postH + 0.35f, -0.4f}, {w * 0.6f, 0.5f, 0.06f});
+    if (level >= 7) {
+        for (int s : {-1, 1}) {
+            b.Color(0xD4AC0D).Cylinder({s * w * 0.5f, postH, -0.4f}, 0.03f, 0.8f, 5);
+            b.Color(accent).Triangle({s * w * 0.5f, postH + 0.8f, -0.4f}, {s * w * 0.5f, postH + 0.5f, -0.4f}, {s * w * 0.5f + 0.4f, postH + 0.65f, -0.4f});
+        }
+    }
+    if (level >= 10) {
+        b.Color(0xF1C40F).Cylinder({0, postH + 0.65f, -0.4f}, 0.3f, 0.15f, 10);
+        for (int i = 0; i < 5; ++i) b.Color(0xF1C40F).Cone({std::cos(i * 1.2566f) * 0.25f, postH + 0.8f, -0.4f + std::sin(i * 1.2566f) * 0.25f}, 0.07f, 0.2f, 5);
+    }
+}
+
+void Truck(B& b) {
+    b.Color(0x3498DB).Box({0, 0.9f, 1.3f}, {1.6f, 1.2f, 1.2f});
+    b.Color(0xBFE6FF).Box({0, 1.15f, 1.91f}, {1.3f, 0.5f, 0.02f});
+    b.Color(0xECF0F1).Box({0, 0.8f, -0.5f}, {1.7f, 1.0f, 2.6f});
+    b.Color(0xF39C12).Box({0, 0.8f, -0.5f}, {1.72f, 0.2f, 2.62f});
+    for (float z : {1.2f, -1.2f})
+        for (int s : {-1, 1})
+            b.Color(0x2C3E50).Cylinder({0, -0.1f, 0}, 0.32f, 0.2f, 10, Translate({s * 0.85f, 0.32f, z}) * RotateZ(90));
+    b.Color(0xF9E79F).Box({-0.55f, 0.7f, 1.91f}, {0.25f, 0.15f, 0.03f});
+    b.Color(0xF9E79F).Box({0.55f, 0.7f, 1.91f}, {0.25f, 0.15f, 0.03f});
+}
+
+void Crate(B& b, float s = 0.5f) {
+    b.Color(0xC8955A).Box({0, s * 0.5f, 0}, V(s));
+    b.Color(0x9C6B3A).Box({0, s * 0.5f, 0}, {s * 1.02f, s * 0.12f, s * 1.02f});
+    b.Color(0x9C6B3A).Box({0, s * 0.94f, 0}, {s * 1.02f, s * 0.1f, s * 1.02f});
+}
+
+void Cart(B& b, bool full) {
+    b.Color(0xD35400).Box({0, 0.55f, 0}, {0.9f, 0.4f, 1.2f});
+    b.Color(0x7F8C8D).Box({0, 0.95f, -0.7f}, {0.8f, 0.06f, 0.06f});
+    for (int s : {-1, 1}) b.Color(0x7F8C8D).Box({s * 0.4f, 0.8f, -0.65f}, {0.05f, 0.4f, 0.05f});
+    for (int s : {-1, 1})
+        for (float z : {0.45f, -0.45f})
+            b.Color(0x2C3E50).Cylinder({0, -0.05f, 0}, 0.15f, 0.1f, 8, Translate({s * 0.45f, 0.15f, z}) * RotateZ(90));
+    if (full) {
+        const std::uint32_t c[5] = {0xE8352B, 0xF7841E, 0x9CDB4A, 0x8E3FA8, 0xF39C12};
+        for (int i = 0; i < 8; ++i) b.Color(c[i % 5]).Sphere({-0.25f + (i % 3) * 0.25f, 0.85f + (i / 3) * 0.05f, -0.35f + (i % 4) * 0.23f}, V(0.14f), 3, 7);
+    }
+}
+
+void Coin(B& b) {
+    const glm::mat4 up = Translate({0, 0.3f, 0}) * RotateX(90);
+    b.Color(0xF4C430).Cylinder({0, -0.04f, 0}, 0.28f, 0.08f, 16, up);
+    b.Color(0xFFE066).Cylinder({0, 0.035f, 0}, 0.2f, 0.02f, 16, up);
+    b.Color(0xD4A017).Box({0, 0.3f, 0.06f}, {0.06f, 0.22f, 0.02f});
+}
+
+void CoinPile(B& b) {
+    for (int i = 0; i < 7; ++i) b.Color(i % 2 ? 0xF4C430 : 0xE5B422).Cylinder({(i % 2) * 0.03f, i * 0.07f, 0}, 0.25f, 0.07f, 14);
+    for (int i = 0; i < 4; ++i) b.Color(0xF4C430).Cylinder({0.35f * std::cos(i * 1.6f), i * 0.07f, 0.3f * std::sin(i * 1.6f)}, 0.25f, 0.07f, 14);
+}
+
+void Arrow(B& b) {
+    b.Color(0xFFD31A).Box({0, 1.0f, 0}, {0.3f, 0.7f, 0.12f});
+    b.Color(0xFF9F1A).Triangle({-0.4f, 0.65f, 0}, {0.4f, 0.65f, 0}, {0, 0.0f, 0});
+    b.Color(0xFF9F1A).Cone({0, 0.65f, 0}, 0.4f, 0.65f, 4, Translate({0, 0.65f, 0}) * RotateX(180) * Translate({0, -0.65f, 0}));
+}
+
+void Hand(B& b) {
+    b.Color(0xFFFFFF).Box({0, 0.35f, 0}, {0.4f, 0.4f, 0.18f});
+    b.Color(0xFFFFFF).Box({-0.12f, 0.8f, 0}, {0.12f, 0.5f, 0.14f});
+    b.Color(0xFFFFFF).Box({0.25f, 0.45f, 0}, {0.14f, 0.12f, 0.14f}, RotateZ(-30));
+    b.Color(0x3B7DD8).Box({0, 0.08f, 0}, {0.42f, 0.16f, 0.2f});
+}
+
+void Sign(B& b) {
+    b.Color(0x8B5A2B).Box({0, 0.6f, 0}, {0.1f, 1.2f, 0.1f});
+    b.Color(0xDEB887).Box({0, 1.2f, 0.06f}, {1.2f, 0.6f, 0.08f});
+    b.Color(0x8B5A2B).Box({0, 1.2f, 0.03f}, {1.28f, 0.68f, 0.04f});
+}
+
+void Lock(B& b) {
+    b.Color(0xF1C40F).Box({0, 0.35f, 0}, {0.6f, 0.5f, 0.25f});
+    b.Color(0xBDC3C7).Ring({0, 0, 0}, 0.16f, 0.22f, 14, Translate({0, 0.62f, 0}) * RotateX(90));
+    b.Color(0x7D6608).Box({0, 0.35f, 0.13f}, {0.08f, 0.2f, 0.02f});
+}
+
+void Tree(B& b) {
+    b.Color(0x8B5A2B).Cylinder({0, 0, 0}, 0.18f, 1.2f, 7);
+    b.Color(0x3DA35D).Sphere({0, 1.7f, 0}, V(0.9f, 0.8f, 0.9f), 5, 8);
+    b.Color(0x58C76F).Sphere({0.3f, 2.1f, 0.2f}, V(0.55f), 4, 8);
+    b.Color(0xE74C3C).Sphere({0.5f, 1.6f, 0.6f}, V(0.08f), 2, 5);
+}
+
+void Fence(B& b) {
+    for (float x : {-0.45f, 0.0f, 0.45f}) b.Color(0xF5F0E1).Box({x, 0.4f, 0}, {0.1f, 0.8f, 0.08f});
+    b.Color(0xE8DCC0).Box({0, 0.55f, 0}, {1.0f, 0.1f, 0.06f});
+    b.Color(0xE8DCC0).Box({0, 0.25f, 0}, {1.0f, 0.1f, 0.06f});
+}
+
+void WateringCan(B& b) {
+    b.Color(0x5DADE2).Cylinder({0, 0, 0}, 0.18f, 0.35f, 10);
+    b.Color(0x3498DB).Cylinder({0, 0, 0}, 0.03f, 0.4f, 6, Translate({0, 0.15f, 0.15f}) * RotateX(55));
+    b.Color(0x3498DB).Ring({0, 0, 0}, 0.1f, 0.14f, 10, Translate({0, 0.38f, -0.05f}) * RotateZ(90));
+}
+
+void Sickle(B& b) {
+    b.Color(0x8B5A2B).Box({0, 0.2f, 0}, {0.06f, 0.4f, 0.06f});
+    for (int i = 0; i < 6; ++i)
+        b.Color(0xD0D3D4).Box({0, 0, 0}, {0.16f, 0.04f, 0.02f}, Translate({std::sin(i * 0.5f) * 0.2f, 0.4f + std::cos(i * 0.5f) * 0.2f - 0.2f + 0.2f, 0}) * RotateZ(-i * 28.0f));
+}
+
+void SeedBag(B& b) {
+    b.Color(0xE9D8A6).Sphere({0, 0.25f, 0}, V(0.25f, 0.27f, 0.2f), 4, 8);
+    b.Color(0xB08D57).Cylinder({0, 0.47f, 0}, 0.1f, 0.08f, 8);
+    b.Color(0x6ABF4B).Box({0, 0.25f, 0.2f}, {0.18f, 0.14f, 0.02f});
+}
+
+void Plot(B& b, std::uint32_t soil, std::uint32_t furrow, std::uint32_t sheen, float size) {
+    b.Color(0x6B8E23).Box({0, 0.04f, 0}, {size + 0.2f, 0.08f, size + 0.2f});
+    b.Color(soil).Box({0, 0.09f, 0}, {size, 0.06f, size});
+    const int rows = static_cast<int>(size * 2);
+    for (int i = 0; i < rows; ++i) b.Color(furrow).Box({0, 0.125f, -size * 0.5f + (i + 0.5f) * size / rows}, {size * 0.94f, 0.02f, size / rows * 0.45f});
+    if (sheen) b.Color(sheen).Box({size * 0.2f, 0.13f, size * 0.1f}, {size * 0.3f, 0.01f, size * 0.18f});
+}
+
+void Ground(B& b, std::uint32_t base, std::uint32_t patch, bool tiles) {
+    b.Color(base).Box({0, -0.05f, 0}, {1.0f, 0.1f, 1.0f});
+    if (tiles) {
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j)
+                if ((i + j) % 2) b.Color(patch).Box({-0.375f + i * 0.25f, 0.001f, -0.375f + j * 0.25f}, {0.24f, 0.002f, 0.24f});
+    } else {
+        for (int i = 0; i < 6; ++i) b.Color(patch).Box({-0.4f + (i * 37 % 9) * 0.1f, 0.001f, -0.4f + (i * 53 % 9) * 0.1f}, {0.12f, 0.002f, 0.08f});
+    }
+}
+
+void Road(B& b) {
+    b.Color(0x7F8C8D).Box({0, -0.04f, 0}, {1.0f, 0.08f, 1.0f});
+    b.Color(0xFDFEFE).Box({0, 0.001f, 0.25f}, {0.06f, 0.002f, 0.3f});
+    b.Color(0xFDFEFE).Box({0, 0.001f, -0.25f}, {0.06f, 0.002f, 0.3f});
+}
+
+void BarnBoard(B& b) {
+    for (int s : {-1, 1}) b.Color(0x8B5A2B).Box({s * 0.9f, 0.8f, 0}, {0.12f, 1.6f, 0.12f});
+    b.Color(0x2E4D3A).Box({0, 1.6f, 0.05f}, {2.2f, 1.2f, 0.08f});
+    b.Color(0xA0522D).Box({0, 1.6f, 0.0f}, {2.35f, 1.35f, 0.06f});
+}
+
+void PriceRing(B& b) {
+    b.Color(0xFFFFFF).Ring({0, 0.02f, 0}, 0.8f, 1.0f, 32);
+    b.Color(0x2ECC71).Ring({0, 0.025f, 0}, 0.84f, 0.96f, 32);
+}
+
+using Maker = std::function<void(B&)>;
+
+const std::map<std::string, Maker, std::less<>>& Makers() {
+    static const std::map<std::string, Maker, std::less<>> makers = [] {
+        std::map<std::string, Maker, std::less<>> m;
+        m["farmer"] = [](B& b) {
+            Look l{0xF2C29B, 0xE74C3C, 0x2F6DB5, 0x6B3E26, 0xF3D36B, Hat::Straw};
+            l.overalls = true;
+            Figure(b, l);
+        };
+        m["store_player"] = [](B& b) {
+            Look l{0xF7D7B5, 0xFFFFFF, 0x34495E, 0x3A2414, 0xE74C3C, Hat::Cap};
+            l.apron = true;
+            l.apronColor = 0x27AE60;
+            Figure(b, l);
+        };
+        m["staff"] = [](B& b) {
+            Look l{0xE8B58A, 0x27AE60, 0x6D4C41, 0x222222, 0x2ECC71, Hat::Beanie};
+            l.overalls = false;
+            Figure(b, l);
+        };
+        m["vendor"] = [](B& b) {
+            Look l{0xC68C5A, 0x8E44AD, 0x2C3E50, 0x1A1A1A, 0x5D4037, Hat::Top};
+            l.backpack = true;
+            l.width = 1.2f;
+            Figure(b, l);
+        };
+        for (int n = 2; n <= 10; ++n) m["customer_" + std::to_string(n)] = [n](B& b) { Figure(b, CustomerLook(n)); };
+        for (const auto& crop : CropNames()) {
+            for (const char* stage : {"seed", "young", "ripe"})
+                m["plant_" + crop + "_" + stage] = [crop, stage](B& b) { Plant(b, crop, stage); };
+            m["produce_" + crop] = [crop](B& b) { Produce(b, crop); };
+        }
+        for (int lv = 1; lv <= 10; ++lv) m["stall_" + std::to_string(lv)] = [lv](B& b) { Stall(b, lv); };
+        m["cart"] = [](B& b) { Cart(b, false); };
+        m["cart_full"] = [](B& b) { Cart(b, true); };
+        m["field_soil"] = [](B& b) { Plot(b, 0x9C6B3E, 0x7A4A2A, 0, 3.0f); };
+        m["field_water"] = [](B& b) { Plot(b, 0x6B4226, 0x4E2F1A, 0x7FB3D5, 3.0f); };
+        m["land_tile"] = [](B& b) {
+            b.Color(0x9C6B3E).Box({0, 0.05f, 0}, {0.96f, 0.1f, 0.96f});
+            b.Color(0x7A4A2A).Box({0, 0.105f, 0}, {0.8f, 0.01f, 0.2f});
+        };
+        m["barn"] = Barn;
+        m["barn_board"] = BarnBoard;
+        m["truck"] = Truck;
+        m["truck_box"] = [](B& b) { Crate(b); };
+        m["coin"] = Coin;
+        m["coin_pile"] = CoinPile;
+        m["arrow"] = Arrow;
+        m["hand"] = Hand;
+        m["sign"] = Sign;
+        m["lock"] = Lock;
+        m["price_ring"] = PriceRing;
+        m["ground_farm"] = [](B& b) { Ground(b, 0x8BCB5A, 0x7DBE4C, false); };
+        m["ground_store"] = [](B& b) { Ground(b, 0xF3E5C8, 0xE8D5AE, true); };
+        m["road"] = Road;
+        m["fence"] = Fence;
+        m["tree"] = Tree;
+        m["watering_can"] = WateringCan;
+        m["sickle"] = Sickle;
+        m["seed_bag"] = SeedBag;
+        return m;
+    }();
+    return makers;
+}
+
+}  // namespace
+
+const std::vector<std::string>& CropNames() {
+    static const std::vector<std::string> names = {"potato", "tomato",  "salad",      "carrot",  "avocado",
+                                                   "purple_onion", "burdock", "lotus_root", "pumpkin", "mushroom"};
+    return names;
+}
+
+std::vector<std::string> ModelNames() {
+    std::vector<std::string> out;
+    for (const auto& [name, maker] : Makers()) out.push_back(name);
+    return out;
+}
+
+std::optional<Mesh> BuildModel(std::string_view name) {
+    const auto it = Makers().find(name);
+    if (it == Makers().end()) return std::nullopt;
+    B b;
+    it->second(b);
+    return b.Take();
+}
+
+Mesh MarkerMesh() {
+    B b;
+    b.Color(0xFF00FF).Box({0, 0.15f, 0}, V(0.3f));
+    return b.Take();
+}
+
+bool IsFigure(std::string_view name) {
+    return name == "farmer" || name == "store_player" || name == "staff" || name == "vendor" ||
+           name.substr(0, 9) == "customer_";
+}
+
+}  // namespace vt::models

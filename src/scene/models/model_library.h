@@ -1,0 +1,26 @@
+#pragma once
+// Procedural models by name, the names MeshRenderer::model uses. Every model
+// stands on y = 0, is centred on x = z = 0 and faces +z, in world units (a
+// figure is about 1.7 tall, a land tile 1 x 1). The grounds and the road are
+// 1 x 1 and meant to be scaled to size.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "scene/models/mesh.h"
+
+namespace vt::models {
+
+// The ten crops in FieldType order, as they appear in model names.
+const std::vector<std::string>& CropNames();
+// Every name the library knows.
+std::vector<std::string> ModelNames();
+// The mesh for a name, or nothing for an unknown one.
+std::optional<Mesh> BuildModel(std::string_view name);
+// A small magenta box: what an unknown name is drawn as.
+Mesh MarkerMesh();
+// Whether the model is a figure whose limbs the renderer animates.
+bool IsFigure(std::string_view name);
+
+}  // namespace vt::models

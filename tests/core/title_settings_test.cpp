@@ -1,0 +1,136 @@
+// The title overlay and the settings panel, pressed through the line protocol.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "core/bgm_manager.h"
+#include "core/user_data.h"
+#include "headless/headless_driver.h"
+#include "platform/audio.h"
+#include "platform/device.h"
+
+namespace vt {
+namespace {
+using nlohmann::json;
+
+class TitleSettings : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Ask({{"op", "step"}, {"frames", 3}})["ok"]);
+    }
+    json Ask(const json& request) { return json::parse(driver.Handle(request.dump())); }
+    bool Click(const std::string& name) { return Ask({{"op", "click"}, {"name", name}})["ok"]; }
+    json Ui(const std::string& name) { return Ask({{"op", "ui"}, {"name", name}}); }
+    int Clicks() { return CurrentScene().App().GetSubsystem<AudioSystem>()->PlayCount("Click"); }
+    bool Frozen() {
+        const json found = Ask({{"op", "find"}, {"name", "TitleManager"}});
+        return found["objects"][0]["components"]["TitleManager"]["IsOtherPopUp"];
+    }
+    void OpenSettings() {
+        ASSERT_TRUE(Click("TitleButtonSetting.OnClick"));
+        ASSERT_TRUE(Ask({{"op", "step"}, {"frames", 20}})["ok"]);
+        ASSERT_TRUE(Ui("TitleManager.settingPanel")["visible"]);
+    }
+    headless::HeadlessDriver driver{GameOptions{}};
+};
+
+TEST_F(TitleSettings, PlayHidesTheTitleAndItsSettingButton) {
+    EXPECT_TRUE(Ui("TitleManager")["visible"]);
+    EXPECT_FALSE(Ui("TitleManager.settingPanel")["visible"]);
+    const int before = Clicks();
+    ASSERT_TRUE(Click("TitleButtonPlay.OnClick"));
+    EXPECT_EQ(Clicks(), before + 1);
+    EXPECT_FALSE(Ui("TitleManager")["visible"]);
+    EXPECT_FALSE(Ui("TitleButtonSetting.OnClick")["visible"]);
+    EXPECT_FALSE(Click("TitleButtonPlay.OnClick"));
+}
+
+TEST_F(TitleSettings, SoundToggleIsSilentWhenMutingAndClicksWhenUnmuting) {
+    OpenSettings();
+    EXPECT_EQ(Ui("TitleButtonSound.OnClick")["sprite"], "popup_on");
+    int before = Clicks();
+    ASSERT_TRUE(Click("TitleButtonSound.OnClick"));
+    EXPECT_TRUE(UserData::IsMute());
+    EXPECT_EQ(Clicks(), before);
+    EXPECT_EQ(Ui("TitleButtonSound.OnClick")["sprite"], "popup_off");
+    // Muted effects stay silent for other buttons too.
+    ASSERT_TRUE(Click("TitleButtonHelp.OnClick"));
+    EXPECT_EQ(Clicks(), before);
+
+    ASSERT_TRUE(Click("TitleButtonSound.OnClick"));
+    EXPECT_FALSE(UserData::IsMute());
+    EXPECT_EQ(Clicks(), before + 1);
+    EXPECT_EQ(Ui("TitleButtonSound.OnClick")["sprite"], "popup_on");
+}
+
+TEST_F(TitleSettings, MusicToggleStopsAndRestartsTheFarmTrack) {
+    auto* bgm = BGMManager::Instance();
+    ASSERT_NE(bgm, nullptr);
+    ASSERT_TRUE(bgm->IsPlaying());
+    const std::string track = bgm->CurrentTrack();
+    OpenSettings();
+    ASSERT_TRUE(Click("TitleButtonBGM.OnClick"));
+    EXPECT_FALSE(bgm->IsPlaying());
+    EXPECT_TRUE(Ask({{"op", "store_get"}, {"key", "IS_MUTE_BGM_KEY"}})["ok"]);
+    EXPECT_EQ(Ui("TitleButtonBGM.OnClick")["sprite"], "popup_off");
+    ASSERT_TRUE(Click("TitleButtonBGM.OnClick"));
+    EXPECT_TRUE(bgm->IsPlaying());
+    EXPECT_EQ(bgm->CurrentTrack(), track);
+    EXPECT_EQ(Ui("TitleButtonBGM.OnClick")["sprite"], "popup_on");
+}
+
+TEST_F(TitleSettings, VibrationVibratesOnceWhenSwitchedOnOnly) {
+    OpenSettings();
+    ASSERT_TRUE(UserData::IsVibrate());
+    const int before = Device::VibrationCount();
+    ASSERT_TRUE(Click("TitleButtonVibrate.OnClick"));
+    EXPECT_FALSE(UserData::IsVibrate());
+    EXPECT_EQ(Device::VibrationCount(), before);
+    EXPECT_EQ(Ui("TitleButtonVibrate.OnClick")["sprite"], "popup_off");
+    ASSERT_TRUE(Click("TitleButtonVibrate.OnClick"));
+    EXPECT_TRUE(UserData::IsVibrate());
+    EXPECT_EQ(Device::VibrationCount(), before + 1);
+    EXPECT_EQ(Ui("TitleButtonVibrate.OnClick")["sprite"], "popup_on");
+}
+
+TEST_F(TitleSettings, HelpOnlyClicks) {
+    OpenSettings();
+    const int clicks = Clicks();
+    const int vibrations = Device::VibrationCount();
+    ASSERT_TRUE(Click("TitleButtonHelp.OnClick"));
+    EXPECT_EQ(Clicks(), clicks + 1);
+    EXPECT_EQ(Device::VibrationCount(), vibrations);
+    EXPECT_FALSE(UserData::IsMute());
+    EXPECT_FALSE(UserData::IsMuteBGM());
+    EXPECT_TRUE(UserData::IsVibrate());
+    EXPECT_EQ(Ui("TitleButtonHelp.OnClick")["sprite"], "popup_off");
+    EXPECT_TRUE(Ui("TitleManager.settingPanel")["visible"]);
+}
+
+TEST_F(TitleSettings, ClosingUnfreezesAtOnceAndHidesThePanelAfterItShrinks) {
+    EXPECT_FALSE(Frozen());
+    OpenSettings();
+    EXPECT_TRUE(Frozen());
+    ASSERT_TRUE(Click("TitleButtonSetting.OnClick#close"));
+    EXPECT_FALSE(Frozen());
+    EXPECT_TRUE(Ui("TitleManager.settingPanel")["visible"]);
+    ASSERT_TRUE(Ask({{"op", "step"}, {"frames", 30}})["ok"]);
+    EXPECT_FALSE(Ui("TitleManager.settingPanel")["visible"]);
+    // It opens again after closing.
+    OpenSettings();
+    EXPECT_TRUE(Frozen());
+}
+
+TEST_F(TitleSettings, TogglesShowTheStoredSettingsWhenTheyStart) {
+    UserData::SetIsMuteBGM(true);
+    UserData::SetIsVibrate(false);
+    ASSERT_TRUE(Ask({{"op", "reload"}})["ok"]);
+    ASSERT_TRUE(Ask({{"op", "step"}, {"frames", 2}})["ok"]);
+    OpenSettings();
+    EXPECT_EQ(Ui("TitleButtonBGM.OnClick")["sprite"], "popup_off");
+    EXPECT_EQ(Ui("TitleButtonVibrate.OnClick")["sprite"], "popup_off");
+    EXPECT_EQ(Ui("TitleButtonSound.OnClick")["sprite"], "popup_on");
+}
+
+}  // namespace
+}  // namespace vt
