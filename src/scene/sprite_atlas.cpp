@@ -1,0 +1,355 @@
+#include "scene/sprite_atlas.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <functional>
+
+#include <glm/glm.hpp>
+
+namespace vt {
+namespace {
+
+using glm::vec2;
+constexpr float kPi = 3.14159265f;
+
+Color Hex(std::uint32_t rgb, float a = 1.0f) {
+    return {((rgb >> 16) & 255) / 255.0f, ((rgb >> 8) & 255) / 255.0f, (rgb & 255) / 255.0f, a};
+}
+
+// Signed distances in pixels: negative inside.
+float RoundBox(vec2 p, vec2 c, vec2 half, float r) {
+    const vec2 q = glm::abs(p - c) - half + vec2(r);
+    return glm::length(glm::max(q, vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - r;
+}
+float Circle(vec2 p, vec2 c, float r) { return glm::length(p - c) - r; }
+float Ellipse(vec2 p, vec2 c, vec2 r) {
+    const vec2 q = (p - c) / r;
+    return (glm::length(q) - 1.0f) * std::min(r.x, r.y);
+}
+float Segment(vec2 p, vec2 a, vec2 b, float r) {
+    const vec2 pa = p - a, ba = b - a;
+    const float h = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0f, 1.0f);
+    return glm::length(pa - ba * h) - r;
+}
+float Triangle(vec2 p, vec2 a, vec2 b, vec2 c) {
+    auto edge = [&](vec2 e0, vec2 e1) {
+        const vec2 e = e1 - e0, w = p - e0;
+        return (e.x * w.y - e.y * w.x) / glm::length(e);
+    };
+    float d0 = edge(a, b), d1 = edge(b, c), d2 = edge(c, a);
+    if (d0 + d1 + d2 < 0) { d0 = -d0; d1 = -d1; d2 = -d2; }
+    return -std::min({d0, d1, d2});
+}
+
+// Paints into one cell with "over" blending; shapes are in cell pixels.
+class Painter {
+public:
+    Painter(RgbaImage& img, const SpriteFrame& f) : img_(img), f_(f) {}
+    void Fill(const std::function<float(vec2)>& sdf, const Color& c) {
+        for (int y = 0; y < f_.h; ++y)
+            for (int x = 0; x < f_.w; ++x) {
+                const float cover = std::clamp(0.5f - sdf({x + 0.5f, y + 0.5f}), 0.0f, 1.0f);
+                if (cover > 0.0f) Blend(x, y, c, cover);
+            }
+    }
+    // A vertical gradient inside a shape.
+    void Gradient(const std::function<float(vec2)>& sdf, const Color& top, const Color& bottom) {
+        for (int y = 0; y < f_.h; ++y) {
+            const float t = static_cast<float>(y) / std::max(1, f_.h - 1);
+            const Color c{top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t, top.b + (bottom.b - top.b) * t,
+                          top.a + (bottom.a - top.a) * t};
+            for (int x = 0; x < f_.w; ++x) {
+                const float cover = std::clamp(0.5f - sdf({x + 0.5f, y + 0.5f}), 0.0f, 1.0f);
+                if (cover > 0.0f) Blend(x, y, c, cover);
+            }
+        }
+    }
+    float W() const { return static_cast<float>(f_.w); }
+    float H() const { return static_cast<float>(f_.h); }
+
+private:
+    void Blend(int x, int y, const Color& c, float cover) {
+        std::uint8_t* p = img_.At(f_.x + x, f_.y + y);
+        const float a = c.a * cover;
+        const float da = p[3] / 255.0f;
+        const float oa = a + da * (1.0f - a);
+        auto mix = [&](std::uint8_t d, float s) {
+            if (oa <= 0.0f) return std::uint8_t{0};
+            const float v = (s * a + d / 255.0f * da * (1.0f - a)) / oa;
+            return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+        };
+        p[0] = mix(p[0], c.r);
+        p[1] = mix(p[1], c.g);
+        p[2] = mix(p[2], c.b);
+        p[3] = static_cast<std::uint8_t>(std::clamp(oa, 0.0f, 1.0f) * 255.0f + 0.5f);
+    }
+    RgbaImage& img_;
+    const SpriteFrame& f_;
+};
+
+Color Darker(const Color& c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+Color Lighter(const Color& c, float k) { return {c.r + (1 - c.r) * k, c.g + (1 - c.g) * k, c.b + (1 - c.b) * k, c.a}; }
+
+// A glossy casual-game button: dark rim, bright face, shine on top.
+void Button(Painter& p, const Color& base) {
+    const vec2 c(p.W() / 2, p.H() / 2), half(p.W() / 2 - 4, p.H() / 2 - 4);
+    p.Fill([&](vec2 q) { return RoundBox(q, c + vec2(0, 4), half - vec2(0, 2), 30); }, Darker(base, 0.6f));
+    p.Gradient([&](vec2 q) { return RoundBox(q, c - vec2(0, 2), half - vec2(2, 6), 28); }, Lighter(base, 0.25f), base);
+    p.Fill([&](vec2 q) { return RoundBox(q, c - vec2(0, half.y * 0.45f), vec2(half.x - 18, half.y * 0.28f), 16); },
+           Color{1, 1, 1, 0.35f});
+}
+
+void Panel(Painter& p, const Color& fill, const Color& rim) {
+    const vec2 c(p.W() / 2, p.H() / 2), half(p.W() / 2 - 3, p.H() / 2 - 3);
+    p.Fill([&](vec2 q) { return RoundBox(q, c, half, 34); }, rim);
+    p.Fill([&](vec2 q) { return RoundBox(q, c, half - vec2(8), 28); }, fill);
+}
+
+void Gear(Painter& p, const Color& c) {
+    const vec2 m(p.W() / 2, p.H() / 2);
+    for (int i = 0; i < 8; ++i) {
+        const float a = i * kPi / 4;
+        const vec2 d(std::cos(a), std::sin(a));
+        p.Fill([&](vec2 q) { return Segment(q, m, m + d * 38.0f, 9); }, c);
+    }
+    p.Fill([&](vec2 q) { return Circle(q, m, 30); }, c);
+    p.Fill([&](vec2 q) { return Circle(q, m, 12); }, Hex(0x607D8B));
+}
+
+void CropIcon(Painter& p, int crop) {
+    const vec2 m(p.W() / 2, p.H() / 2 + 6);
+    auto fill = [&](auto sdf, std::uint32_t c) { p.Fill(sdf, Hex(c)); };
+    // A soft shadow grounds every icon.
+    p.Fill([&](vec2 q) { return Ellipse(q, vec2(m.x, 112), vec2(34, 8)); }, Color{0, 0, 0, 0.18f});
+    switch (crop) {
+        case 1:  // potato
+            fill([&](vec2 q) { return Ellipse(q, m, vec2(44, 32)); }, 0xC8A165);
+            for (vec2 d : {vec2(-15, -8), vec2(12, 6), vec2(20, -12)}) fill([&](vec2 q) { return Circle(q, m + d, 3.5f); }, 0x8D6E3F);
+            break;
+        case 2:  // tomato
+            fill([&](vec2 q) { return Ellipse(q, m + vec2(0, 6), vec2(42, 36)); }, 0xE8352B);
+            for (int i = 0; i < 5; ++i) {
+                const float a = -kPi / 2 + i * 2 * kPi / 5;
+                fill([&](vec2 q) { return Segment(q, m + vec2(0, -26), m + vec2(0, -26) + vec2(std::cos(a), std::sin(a)) * 16.0f, 4); }, 0x2E8B3A);
+            }
+            fill([&](vec2 q) { return Circle(q, m + vec2(-14, -4), 6); }, 0xFF8A80);
+            break;
+        case 3:  // salad
+            fill([&](vec2 q) { return Circle(q, m, 42); }, 0x6CBF3A);
+            fill([&](vec2 q) { return Circle(q, m + vec2(0, -6), 30); }, 0x9CDB4A);
+            fill([&](vec2 q) { return Circle(q, m + vec2(0, -10), 16); }, 0xD6F5A0);
+            break;
+        case 4:  // carrot
+            fill([&](vec2 q) { return Triangle(q, m + vec2(-20, -22), m + vec2(20, -22), m + vec2(6, 44)); }, 0xF7841E);
+            for (int i = -1; i <= 1; ++i) fill([&](vec2 q) { return Segment(q, m + vec2(0, -24), m + vec2(i * 16, -50), 5); }, 0x58C040);
+            break;
+        case 5:  // avocado
+            fill([&](vec2 q) { return std::min(Circle(q, m + vec2(0, 14), 32), Circle(q, m + vec2(0, -16), 22)); }, 0x3F6B2A);
+            fill([&](vec2 q) { return std::min(Circle(q, m + vec2(0, 14), 25), Circle(q, m + vec2(0, -14), 15)); }, 0xCFE39A);
+            fill([&](vec2 q) { return Circle(q, m + vec2(0, 16), 13); }, 0x8B5A2B);
+            break;
+        case 6:  // purple onion
+            fill([&](vec2 q) { return std::min(Circle(q, m + vec2(0, 8), 36), Triangle(q, m + vec2(-16, -18), m + vec2(16, -18), m + vec2(0, -44))); }, 0x8E3FA8);
+            fill([&](vec2 q) { return Segment(q, m + vec2(0, -40), m + vec2(0, -54), 4); }, 0x66BB6A);
+            fill([&](vec2 q) { return Segment(q, m + vec2(-12, 0), m + vec2(-12, 26), 3); }, 0xB070C8);
+            break;
+        case 7:  // burdock
+            fill([&](vec2 q) { return Segment(q, m + vec2(-38, 38), m + vec2(34, -34), 9); }, 0x8A6642);
+            fill([&](vec2 q) { return Ellipse(q, m + vec2(34, -40), vec2(18, 10)); }, 0x5E9E3C);
+            break;
+        case 8:  // lotus root
+            fill([&](vec2 q) { return Circle(q, m, 40); }, 0xF0DCC0);
+            fill([&](vec2 q) { return Circle(q, m, 8); }, 0x8C6E4E);
+            for (int i = 0; i < 6; ++i) {
+                const float a = i * kPi / 3;
+                fill([&](vec2 q) { return Circle(q, m + vec2(std::cos(a), std::sin(a)) * 24.0f, 7); }, 0x8C6E4E);
+            }
+            break;
+        case 9:  // pumpkin
+            for (int i = -1; i <= 1; ++i) fill([&](vec2 q) { return Ellipse(q, m + vec2(i * 20, 6), vec2(26, 34)); }, i == 0 ? 0xF39C12 : 0xE08A0A);
+            fill([&](vec2 q) { return Segment(q, m + vec2(0, -26), m + vec2(6, -42), 5); }, 0x5D4020);
+            break;
+        case 10:  // mushroom
+            fill([&](vec2 q) { return RoundBox(q, m + vec2(0, 22), vec2(12, 22), 6); }, 0xEFE3CF);
+            fill([&](vec2 q) { return std::max(Ellipse(q, m + vec2(0, 2), vec2(46, 34)), q.y - (m.y + 6)); }, 0x8B5A2B);
+            fill([&](vec2 q) { return Circle(q, m + vec2(-16, -14), 6); }, 0xF5EBDC);
+            break;
+        default: break;
+    }
+}
+
+void CoinIcon(Painter& p) {
+    const vec2 m(p.W() / 2, p.H() / 2);
+    p.Fill([&](vec2 q) { return Circle(q, m + vec2(0, 4), 50); }, Hex(0xC8961A));
+    p.Fill([&](vec2 q) { return Circle(q, m, 50); }, Hex(0xF4C430));
+    p.Fill([&](vec2 q) { return Circle(q, m, 38); }, Hex(0xFFD95A));
+    p.Fill([&](vec2 q) { return RoundBox(q, m, vec2(8, 24), 4); }, Hex(0xD4A017));
+    p.Fill([&](vec2 q) { return Ellipse(q, m + vec2(-18, -22), vec2(10, 6)); }, Color{1, 1, 1, 0.6f});
+}
+
+void Switch(Painter& p, bool on) {
+    const vec2 m(p.W() / 2, p.H() / 2);
+    const Color base = on ? Hex(0x4CD964) : Hex(0xB0B7BF);
+    p.Fill([&](vec2 q) { return RoundBox(q, m + vec2(0, 3), vec2(58, 32), 32); }, Darker(base, 0.7f));
+    p.Fill([&](vec2 q) { return RoundBox(q, m, vec2(56, 30), 30); }, base);
+    const vec2 knob = m + vec2(on ? 26.0f : -26.0f, 0);
+    p.Fill([&](vec2 q) { return Circle(q, knob + vec2(0, 3), 25); }, Color{0, 0, 0, 0.25f});
+    p.Fill([&](vec2 q) { return Circle(q, knob, 25); }, Hex(0xFFFFFF));
+}
+
+void Ring(Painter& p) {
+    const vec2 m(p.W() / 2, p.H() / 2);
+    p.Fill([&](vec2 q) { return std::abs(Circle(q, m, 50)) - 10; }, Hex(0xFFFFFF));
+}
+
+void Gauge(Painter& p) {
+    const vec2 m(p.W() / 2, p.H() / 2);
+    p.Fill([&](vec2 q) { return RoundBox(q, m, vec2(60, 20), 20); }, Hex(0xFFFFFF));
+}
+
+void Cross(Painter& p) {
+    const vec2 m(p.W() / 2, p.H() / 2);
+    p.Fill([&](vec2 q) { return std::min(Segment(q, m - vec2(22), m + vec2(22), 8), Segment(q, m + vec2(-22, 22), m + vec2(22, -22), 8)); },
+           Hex(0xFFFFFF));
+}
+
+void Arrow(Painter& p) {
+    const vec2 m(p.W() / 2, p.H() / 2);
+    p.Fill([&](vec2 q) { return std::min(RoundBox(q, m + vec2(0, -20), vec2(16, 26), 4), Triangle(q, m + vec2(-40, 4), m + vec2(40, 4), m + vec2(0, 52))); },
+           Hex(0xFFD31A));
+}
+
+Color ButtonColor(std::string_view name) {
+    static const std::map<std::string, std::uint32_t, std::less<>> colors = {
+        {"btn_store", 0x3D9BE9}, {"btn_farm", 0x5CC85C}, {"btn_bar", 0xFF8C42},  {"btn_play", 0x4CC94C},
+        {"btn_close", 0xE74C3C}, {"btn_get", 0xFFB300},  {"btn_help", 0x3D9BE9}, {"btn_setting", 0x90A4AE},
+        {"btn_upgrade", 0x4CC94C}, {"btn_buy", 0xFFB300}, {"btn_ad", 0x9B59B6}, {"btn_disable", 0x9E9E9E},
+    };
+    const auto it = colors.find(name);
+    if (it != colors.end()) return Hex(it->second);
+    return SpriteAtlas::HashTint(name);
+}
+
+bool Contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
+
+}  // namespace
+
+Color SpriteAtlas::HashTint(std::string_view name) {
+    std::uint32_t h = 2166136261u;
+    for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    // Bright, friendly hues only: full saturation kept below white.
+    const float hue = (h % 360) / 60.0f;
+    const float x = 1.0f - std::abs(std::fmod(hue, 2.0f) - 1.0f);
+    float r = 0, g = 0, b = 0;
+    switch (static_cast<int>(hue)) {
+        case 0: r = 1; g = x; break;
+        case 1: r = x; g = 1; break;
+        case 2: g = 1; b = x; break;
+        case 3: g = x; b = 1; break;
+        case 4: r = x; b = 1; break;
+        default: r = 1; b = x; break;
+    }
+    auto soft = [](float v) { return 0.35f + 0.6f * v; };
+    return {soft(r), soft(g), soft(b), 1.0f};
+}
+
+SpriteAtlas::SpriteAtlas() : image_(kSize, kSize) {
+    // Cell 0 is plain white (solid quads, veils), cell 1 the fallback panel.
+    SpriteFrame white;
+    Allocate(white);
+    for (int y = 0; y < white.h; ++y)
+        for (int x = 0; x < white.w; ++x) {
+            std::uint8_t* p = image_.At(white.x + x, white.y + y);
+            p[0] = p[1] = p[2] = p[3] = 255;
+        }
+    white.border = 0;
+    frames_.emplace("white", white);
+    Allocate(fallback_);
+    Painter painter(image_, fallback_);
+    Panel(painter, Hex(0xFFFFFF), Hex(0xDDDDDD));
+    fallback_.border = 40;
+    fallback_.known = false;
+    version_ = 1;
+}
+
+bool SpriteAtlas::Allocate(SpriteFrame& frame) {
+    const int perRow = kSize / kCell;
+    if (nextCell_ >= perRow * perRow) return false;
+    frame.x = (nextCell_ % perRow) * kCell;
+    frame.y = (nextCell_ / perRow) * kCell;
+    frame.w = frame.h = kCell;
+    ++nextCell_;
+    return true;
+}
+
+const SpriteFrame& SpriteAtlas::Find(std::string_view name) {
+    if (auto it = frames_.find(name); it != frames_.end()) return it->second;
+    SpriteFrame frame;
+    if (!Draw(name, frame)) {
+        frame = fallback_;
+        frame.tint = HashTint(name);
+    } else {
+        ++version_;
+    }
+    return frames_.emplace(std::string(name), frame).first->second;
+}
+
+bool SpriteAtlas::Draw(std::string_view name, SpriteFrame& frame) {
+    enum class Kind { None, Button, Icon, Coin, SwitchOn, SwitchOff, Frame, Ring, Gauge, Arrow, Logo, Veil };
+    Kind kind = Kind::None;
+    int crop = 0;
+    if (name.substr(0, 4) == "btn_") kind = Kind::Button;
+    else if (name == "icon_coin" || name == "coin") kind = Kind::Coin;
+    else if (name.substr(0, 5) == "icon_") {
+        const std::string_view digits = name.substr(5);
+        const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), crop);
+        if (r.ec == std::errc() && r.ptr == digits.data() + digits.size() && crop >= 1 && crop <= 10) kind = Kind::Icon;
+    } else if (name == "popup_on") kind = Kind::SwitchOn;
+    else if (name == "popup_off") kind = Kind::SwitchOff;
+    else if (name == "popup_veil" || name == "popup_dim") kind = Kind::Veil;
+    else if (name.substr(0, 6) == "popup_") kind = Kind::Frame;
+    else if (Contains(name, "ring")) kind = Kind::Ring;
+    else if (Contains(name, "gauge") || Contains(name, "bar_") || Contains(name, "fill")) kind = Kind::Gauge;
+    else if (Contains(name, "arrow")) kind = Kind::Arrow;
+    else if (name == "title_logo") kind = Kind::Logo;
+    if (kind == Kind::None) return false;
+    if (kind == Kind::Veil) {
+        frame = frames_.find("white")->second;
+        return true;
+    }
+    if (!Allocate(frame)) return false;
+    Painter p(image_, frame);
+    switch (kind) {
+        case Kind::Button: {
+            Button(p, ButtonColor(name));
+            if (name == "btn_close") Cross(p);
+            if (name == "btn_setting") Gear(p, Hex(0xFFFFFF));
+            // Icon buttons keep their picture; plain ones stretch by nine-slice.
+            frame.border = (name == "btn_close" || name == "btn_setting") ? 0 : 40;
+            break;
+        }
+        case Kind::Icon: CropIcon(p, crop); break;
+        case Kind::Coin: CoinIcon(p); break;
+        case Kind::SwitchOn: Switch(p, true); break;
+        case Kind::SwitchOff: Switch(p, false); break;
+        case Kind::Frame:
+            Panel(p, Hex(0xFFF8E7), Hex(0xF0A830));
+            frame.border = 44;
+            break;
+        case Kind::Ring: Ring(p); break;
+        case Kind::Gauge:
+            Gauge(p);
+            frame.border = 24;
+            break;
+        case Kind::Arrow: Arrow(p); break;
+        case Kind::Logo:
+            Button(p, Hex(0xFF9F1A));
+            frame.border = 40;
+            break;
+        default: break;
+    }
+    return true;
+}
+
+}  // namespace vt

@@ -1,0 +1,57 @@
+#pragma once
+// The sprites of the UI, drawn procedurally into one RGBA atlas. A name is
+// drawn the first time it is asked for (buttons "btn_*", crop icons "icon_1" ..
+// "icon_10", "icon_coin", rings, gauges, panels "popup_*", switches); a name no
+// rule knows gets a rounded panel tinted by a hash of the name. Pure CPU: the
+// renderer uploads the pixels whenever Version() changes.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/color.h"
+
+namespace vt {
+
+struct RgbaImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;  // row 0 at the top
+    RgbaImage() = default;
+    RgbaImage(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w) * h * 4, 0) {}
+    const std::uint8_t* At(int x, int y) const { return &pixels[(static_cast<std::size_t>(y) * width + x) * 4]; }
+    std::uint8_t* At(int x, int y) { return &pixels[(static_cast<std::size_t>(y) * width + x) * 4]; }
+};
+
+struct SpriteFrame {
+    int x = 0, y = 0, w = 0, h = 0;  // pixels in the atlas
+    int border = 0;                  // nine-slice border in pixels, 0 to stretch
+    Color tint{1, 1, 1, 1};          // multiplied with the widget's colour
+    bool known = true;               // false: the hashed fallback panel
+};
+
+class SpriteAtlas {
+public:
+    static constexpr int kSize = 1024;
+    static constexpr int kCell = 128;
+
+    SpriteAtlas();
+    // Never fails: unknown names come back as the tinted fallback panel.
+    const SpriteFrame& Find(std::string_view name);
+    const RgbaImage& Image() const { return image_; }
+    // Grows each time a new sprite is drawn.
+    int Version() const { return version_; }
+    static Color HashTint(std::string_view name);
+
+private:
+    bool Draw(std::string_view name, SpriteFrame& frame);
+    bool Allocate(SpriteFrame& frame);
+    RgbaImage image_;
+    std::map<std::string, SpriteFrame, std::less<>> frames_;
+    SpriteFrame fallback_;
+    int nextCell_ = 0;
+    int version_ = 0;
+};
+
+}  // namespace vt

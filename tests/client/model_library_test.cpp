@@ -1,0 +1,125 @@
+// The procedural models every scene part asks for by name.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "scene/models/model_library.h"
+
+namespace vt::models {
+namespace {
+
+std::vector<std::string> RequiredNames() {
+    std::vector<std::string> names = {"farmer", "store_player", "staff", "vendor", "cart", "cart_full", "field_soil",
+                                      "field_water", "land_tile", "barn", "barn_board", "truck", "truck_box", "coin",
+                                      "coin_pile", "arrow", "hand", "sign", "lock", "price_ring", "ground_farm",
+                                      "ground_store", "road", "fence", "tree", "watering_can", "sickle", "seed_bag"};
+    for (int i = 2; i <= 10; ++i) names.push_back("customer_" + std::to_string(i));
+    for (int i = 1; i <= 10; ++i) names.push_back("stall_" + std::to_string(i));
+    for (const auto& crop : CropNames()) {
+        names.push_back("produce_" + crop);
+        for (const char* stage : {"seed", "young", "ripe"}) names.push_back("plant_" + crop + "_" + stage);
+    }
+    return names;
+}
+
+// Colours weighted by area, rounded, as a fingerprint of how a model looks.
+std::multiset<std::uint32_t> Palette(const Mesh& m) {
+    std::multiset<std::uint32_t> out;
+    for (const auto& v : m.vertices) {
+        out.insert((static_cast<std::uint32_t>(v.color.r * 15) << 8) | (static_cast<std::uint32_t>(v.color.g * 15) << 4) |
+                   static_cast<std::uint32_t>(v.color.b * 15));
+    }
+    return out;
+}
+
+TEST(ModelLibrary, EveryNameBuildsASoundMesh) {
+    for (const auto& name : RequiredNames()) {
+        const auto mesh = BuildModel(name);
+        ASSERT_TRUE(mesh.has_value()) << name;
+        ASSERT_FALSE(mesh->Empty()) << name;
+        EXPECT_EQ(mesh->indices.size() % 3, 0u) << name;
+        for (auto i : mesh->indices) ASSERT_LT(i, mesh->vertices.size()) << name;
+        for (const auto& v : mesh->vertices) {
+            ASSERT_NEAR(glm::length(v.normal), 1.0f, 1e-3f) << name;
+            ASSERT_TRUE(v.color.a > 0.0f) << name;
+        }
+        // Standing on the ground, roughly centred, of a plausible size.
+        EXPECT_GT(mesh->Min().y, -0.2f) << name;
+        EXPECT_LT(glm::length(glm::vec2(mesh->Min().x + mesh->Max().x, mesh->Min().z + mesh->Max().z)), 2.5f) << name;
+        EXPECT_LT(mesh->Max().y, 6.0f) << name;
+    }
+}
+
+TEST(ModelLibrary, NormalsFaceOutOfClosedShapes) {
+    // A box's faces all point away from its centre.
+    MeshBuilder b;
+    b.Box({0, 1, 0}, {2, 2, 2});
+    const Mesh box = b.Take();
+    ASSERT_EQ(box.indices.size(), 36u);
+    for (std::size_t t = 0; t < box.indices.size(); t += 3) {
+        const auto& a = box.vertices[box.indices[t]];
+        const auto& c1 = box.vertices[box.indices[t + 1]];
+        const auto& c2 = box.vertices[box.indices[t + 2]];
+        const glm::vec3 centroid = (a.position + c1.position + c2.position) / 3.0f;
+        EXPECT_GT(glm::dot(a.normal, centroid - glm::vec3(0, 1, 0)), 0.0f);
+        // Winding agrees with the normal, so back faces can be culled.
+        EXPECT_GT(glm::dot(glm::cross(c1.position - a.position, c2.position - a.position), a.normal), 0.0f);
+    }
+}
+
+TEST(ModelLibrary, CropsAndLooksAreDistinct) {
+    std::vector<std::string> groups[4];
+    for (const auto& crop : CropNames()) {
+        groups[0].push_back("plant_" + crop + "_ripe");
+        groups[1].push_back("produce_" + crop);
+        groups[2].push_back("plant_" + crop + "_young");
+    }
+    for (int i = 2; i <= 10; ++i) groups[3].push_back("customer_" + std::to_string(i));
+    for (const auto& group : groups) {
+        for (std::size_t i = 0; i < group.size(); ++i)
+            for (std::size_t j = i + 1; j < group.size(); ++j)
+                EXPECT_NE(Palette(*BuildModel(group[i])), Palette(*BuildModel(group[j]))) << group[i] << " vs " << group[j];
+    }
+    // A crop's stages differ from each other too.
+    for (const auto& crop : CropNames()) {
+        const auto seed = BuildModel("plant_" + crop + "_seed"), ripe = BuildModel("plant_" + crop + "_ripe");
+        EXPECT_LT(seed->vertices.size(), ripe->vertices.size()) << crop;
+    }
+}
+
+TEST(ModelLibrary, StallsGrowGranderWithLevel) {
+    float lastWidth = 0.0f, lastHeight = 0.0f;
+    std::size_t lastDetail = 0;
+    for (int lv = 1; lv <= 10; ++lv) {
+        const Mesh m = *BuildModel("stall_" + std::to_string(lv));
+        const float width = m.Max().x - m.Min().x, height = m.Max().y;
+        EXPECT_GT(width, lastWidth) << lv;
+        EXPECT_GE(height, lastHeight) << lv;
+        EXPECT_GE(m.vertices.size(), lastDetail) << lv;
+        lastWidth = width;
+        lastHeight = height;
+        lastDetail = m.vertices.size();
+    }
+}
+
+TEST(ModelLibrary, UnknownNamesHaveNoModelButAMarker) {
+    for (const char* name : {"", "plant_banana_ripe", "stall_11", "customer_1", "farmer "}) EXPECT_FALSE(BuildModel(name)) << name;
+    const Mesh marker = MarkerMesh();
+    EXPECT_FALSE(marker.Empty());
+    EXPECT_LT(marker.Max().x - marker.Min().x, 0.5f);
+    EXPECT_FLOAT_EQ(marker.vertices[0].color.g, 0.0f);  // magenta
+}
+
+TEST(ModelLibrary, FiguresCarryTheirLimbs) {
+    for (const char* name : {"farmer", "store_player", "staff", "vendor", "customer_7"}) {
+        ASSERT_TRUE(IsFigure(name));
+        std::set<float> parts;
+        for (const auto& v : BuildModel(name)->vertices) parts.insert(v.part);
+        for (Part p : {Part::Body, Part::ArmLeft, Part::ArmRight, Part::LegLeft, Part::LegRight, Part::Head})
+            EXPECT_TRUE(parts.count(static_cast<float>(p))) << name << " part " << static_cast<int>(p);
+    }
+    EXPECT_FALSE(IsFigure("barn"));
+}
+
+}  // namespace
+}  // namespace vt::models
