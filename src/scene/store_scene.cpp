@@ -1,10 +1,244 @@
-// The store's objects, widgets and templates.
-#include "scene/scene_context.h"
+// The store's objects: stalls, the store player, the ground and decor, the
+// delivery truck on its road, and the produce buyer on the farm. Logic objects
+// (stalls, truck, managers) sit outside the Store group so they keep running
+// whichever scene is shown; the group holds only what the Store scene shows.
+#include <cmath>
+
+#include "platform/camera.h"
+#include "platform/physics.h"
+#include "platform/render.h"
+#include "platform/tween.h"
+#include "platform/ui.h"
+#include "presentation/popup_view.h"
+#include "scene/store_builders.h"
+#include "store/car_manager.h"
+#include "store/player_store.h"
+#include "store/store_manager.h"
+#include "store/the_store.h"
+#include "store/vendor_manager.h"
 
 namespace vt {
+namespace {
 
-void BuildStoreContent(SceneContext&) {}
+SceneObject* Model(Scene& scene, SceneObject* parent, const std::string& name, const std::string& model,
+                   const glm::vec3& at) {
+    SceneObject* o = scene.CreateObject(name, parent);
+    o->SetPosition(at);
+    o->AddComponent<MeshRenderer>()->model = model;
+    return o;
+}
 
-void RegisterStoreTemplates(Application&) {}
+TextMesh* Text(Scene& scene, SceneObject* parent, const std::string& name, const glm::vec3& local, float size) {
+    SceneObject* o = scene.CreateObject(name, parent);
+    o->SetLocalPosition(local);
+    auto* t = o->AddComponent<TextMesh>();
+    t->characterSize = size;
+    return t;
+}
+
+TheStore* BuildStall(SceneContext& ctx, const StoreLayout& layout, const StallLayout& s, SceneObject* stallsRoot,
+                     SceneObject* coinParent) {
+    Scene& scene = ctx.scene;
+    const std::string key = "Store_" + std::to_string(s.storeIndex);
+
+    // Logic: the stall, its trigger, its coin-pile trigger and (later) its customers.
+    SceneObject* stallObject = scene.CreateObject(key, stallsRoot);
+    stallObject->SetTag("StoreTag");
+    stallObject->SetLocalPosition(s.position);
+    auto* box = stallObject->AddComponent<BoxCollider>();
+    box->SetIsTrigger(true);
+    box->SetCenter({0.0f, 0.5f, 0.0f});
+    SceneObject* pile = scene.CreateObject(key + ".coinPile", stallObject);
+    pile->SetTag("GEM");
+    pile->SetLocalPosition(layout.coinPileCenter);
+    auto* pileBox = pile->AddComponent<BoxCollider>();
+    pileBox->SetIsTrigger(true);
+    pileBox->SetSize(layout.coinPileSize);
+
+    auto* stall = stallObject->AddComponent<TheStore>();
+    stall->NeedUnlockByAd = s.needUnlockByAd;
+    stall->WayPaths = layout.wayPaths;
+    stall->MyLevel = s.myLevel;
+    stall->storeIndex = s.storeIndex;
+    stall->storeCollider = box;
+    stall->coinPile = pile;
+    stall->coinParent = coinParent;
+
+    // Visuals, in the Store group at the same spot.
+    SceneObject* view = scene.CreateObject(key + ".view", ctx.store);
+    view->SetPosition(s.position);
+    SceneObject* group3D = scene.CreateObject(key + ".Group3D", view);
+    group3D->SetActive(false);
+    stall->Group3D = group3D;
+    stall->Store3D = scene.CreateObject(key + ".Store3D", group3D);
+    SceneObject* bowl = Model(scene, group3D, key + ".bowl3D", "price_ring", s.position + glm::vec3(0, 1.2f, -2.0f));
+    bowl->SetLocalScale(glm::vec3(0.3f));
+    bowl->SetActive(false);
+    stall->bowl3D = bowl;
+    SceneObject* info = scene.CreateObject(key + ".infoGroup", group3D);
+    info->SetLocalPosition({0.0f, 5.0f, 0.0f});
+    stall->infoGroup = info;
+    stall->storeLevelLabel = Text(scene, info, key + ".storeLevelLabel", {-0.8f, 0.0f, 0.0f}, 1.0f);
+    stall->speedLevelLabel = Text(scene, info, key + ".speedLevelLabel", {0.8f, 0.0f, 0.0f}, 1.0f);
+    SceneObject* speedUp = scene.CreateObject(key + ".speedUpParticle", group3D);
+    speedUp->AddComponent<ParticleEffect>()->effect = "speed_up";
+    stall->speedUpParticle = speedUp;
+    SceneObject* waitRing = scene.CreateObject(key + ".popUpCircleGroup", group3D);
+    waitRing->SetLocalPosition({0.0f, 0.05f, -3.0f});
+    waitRing->SetActive(false);
+    stall->popUpCircleGroup = waitRing;
+    SceneObject* waitFill = Model(scene, waitRing, key + ".popUpCircleFill", "price_ring", waitRing->Position());
+    stall->popUpCircleFill = waitFill->GetComponent<MeshRenderer>();
+
+    SceneObject* price = scene.CreateObject(key + ".priceGroup", view);
+    price->SetLocalPosition({0.0f, 0.05f, 0.0f});
+    price->SetActive(false);
+    stall->priceGroup = price;
+    stall->circleFill = Model(scene, price, key + ".circleFill", "price_ring", price->Position())
+                            ->GetComponent<MeshRenderer>();
+    stall->priceLabel = Text(scene, price, key + ".priceLabel", {0.0f, 0.2f, -0.6f}, 1.2f);
+    stall->iconCash = Model(scene, price, key + ".iconCash", "coin", price->Position() + glm::vec3(0, 0.2f, 0.6f));
+    stall->iconAds = Model(scene, price, key + ".iconAds", "sign", price->Position() + glm::vec3(0, 0.2f, 0.6f));
+    stall->iconAds->SetActive(false);
+
+    SceneObject* lock = Model(scene, view, key + ".lockGroup", "lock", s.position + glm::vec3(0, 1.0f, 0));
+    lock->SetActive(false);
+    stall->lockGroup = lock;
+    return stall;
+}
+
+void BuildStorePlayer(SceneContext& ctx, const StoreLayout& layout, StoreManager& manager, TheStore* first,
+                      TheStore* second) {
+    Scene& scene = ctx.scene;
+    SceneObject* o = Model(scene, ctx.store, "PlayerStore", "store_player", layout.playerStart);
+    auto* player = o->AddComponent<PlayerStore>();
+    player->animator = o->AddComponent<Animator>();
+    auto* body = o->AddComponent<CapsuleCollider>();
+    body->SetIsTrigger(true);
+    body->SetRadius(0.4f);
+    body->SetHeight(1.8f);
+    body->SetCenter({0.0f, 0.9f, 0.0f});
+    auto* rig = o->AddComponent<Rigidbody>();
+    rig->SetIsKinematic(true);
+    rig->SetUseGravity(false);
+    player->rig = rig;
+
+    SceneObject* arrow = Model(scene, o, "PlayerStore.ArrowTut", "arrow", layout.playerStart + glm::vec3(0, 0.05f, 0));
+    arrow->SetActive(false);
+    player->ArrowTut = arrow;
+    if (first != nullptr) {
+        const glm::vec3 at = first->Object().Position();
+        SceneObject* over = Model(scene, ctx.store, "PlayerStore.Arrow3D", "arrow", at + glm::vec3(0, 4.0f, 0));
+        over->SetActive(false);
+        player->Arrow3D = over;
+        SceneObject* cash = Model(scene, ctx.store, "PlayerStore.Arrow3DAtCash", "arrow",
+                                  at + layout.coinPileCenter + glm::vec3(0, 3.0f, 0));
+        cash->SetActive(false);
+        player->Arrow3DAtCash = cash;
+        player->TargetTutorial.emplace_back(&first->Object());
+        player->TargetTutorial.emplace_back(second != nullptr ? &second->Object() : &first->Object());
+        player->TargetTutorial.emplace_back(first->coinPile);
+    }
+    player->farmButton = scene.Find("GameManager.OnButtonFarmClick", true);
+    player->handUpgradeUI = manager.handUpgradeUI;
+    if (SceneObject* cam = scene.Find("Main Camera", true)) player->myCamera = cam->GetComponent<Camera>();
+    manager.playerStore = player;
+}
+
+void BuildGroundAndDecor(SceneContext& ctx, const StoreLayout& layout) {
+    Scene& scene = ctx.scene;
+    SceneObject* ground = Model(scene, ctx.store, "StoreGround", "ground_store", layout.groundCenter);
+    ground->SetTag("Ground");
+    ground->AddComponent<BoxCollider>()->SetSize(layout.groundSize);
+    for (std::size_t i = 0; i < layout.trees.size(); ++i)
+        Model(scene, ctx.store, "StoreTree_" + std::to_string(i), "tree", layout.trees[i]);
+    Model(scene, ctx.store, "StoreSign", "sign", layout.sign);
+}
+
+void BuildTruck(SceneContext& ctx, const StoreLayout& layout) {
+    Scene& scene = ctx.scene;
+    // The road is seen from the farm and from the store, so it sits in neither group.
+    SceneObject* road = scene.CreateObject("Road", ctx.root);
+    for (std::size_t i = 0; i + 1 < layout.road.size(); ++i) {
+        const glm::vec3 a = layout.road[i], b = layout.road[i + 1];
+        SceneObject* piece = Model(scene, road, "Road_" + std::to_string(i), "road", (a + b) * 0.5f);
+        piece->SetEulerAngles({0.0f, glm::degrees(std::atan2(b.x - a.x, b.z - a.z)), 0.0f});
+        piece->SetLocalScale({4.0f, 1.0f, glm::length(b - a)});
+    }
+    SceneObject* truck = Model(scene, ctx.root, "CarManager", "truck", layout.truckCenter);
+    auto* car = truck->AddComponent<CarManager>();
+    car->inPos = layout.truckIn;
+    car->centerPos = layout.truckCenter;
+    car->outPos = layout.truckOut;
+    car->outPos2 = layout.truckOut2;
+    car->movingOutCurve = [](float t) { return engine::Evaluate(Ease::InOutQuad, t); };
+    car->movingInCurve = [](float t) { return engine::Evaluate(Ease::OutQuad, t); };
+    for (int i = 0; i < layout.truckBoxes; ++i) {
+        SceneObject* box = scene.CreateObject("CarManager.BoxList_" + std::to_string(i), truck);
+        box->SetLocalPosition({0.0f, 1.4f + 0.7f * static_cast<float>(i / 2), -0.6f - 0.9f * static_cast<float>(i % 2)});
+        box->AddComponent<MeshRenderer>()->model = "truck_box";
+        auto* grow = box->AddComponent<TweenScale>();
+        grow->from = glm::vec3(0.0f);
+        grow->to = glm::vec3(1.0f);
+        grow->duration = 0.3f;
+        grow->delay = 0.1f * static_cast<float>(i);
+        car->BoxList.emplace_back(grow);
+    }
+}
+
+void BuildVendor(SceneContext& ctx, const StoreLayout& layout, SceneObject* logic) {
+    Scene& scene = ctx.scene;
+    auto* vendor = scene.CreateObject("VendorManager", logic)->AddComponent<VendorManager>();
+    vendor->fruitFullBase = kCartFullTemplate;
+    // Laid out at a tenth so the full cart's offset lands beside the buyer.
+    SceneObject* content = scene.CreateObject("VendorManager.content", ctx.farm);
+    content->SetPosition(layout.vendorContent);
+    content->SetLocalScale(glm::vec3(0.1f));
+    SceneObject* buyer = Model(scene, content, "VendorManager.theBuyer", "vendor", layout.vendorContent);
+    buyer->SetLocalScale(glm::vec3(10.0f));
+    vendor->theBuyer = buyer->AddComponent<Animator>();
+    SceneObject* cart = Model(scene, content, "VendorManager.cart", "cart", layout.vendorContent);
+    cart->SetLocalPosition({-30.0f, 0.0f, 15.0f});
+    cart->SetLocalScale(glm::vec3(10.0f));
+    content->SetActive(false);
+    vendor->content = content;
+    SceneObject* point = scene.CreateObject("VendorManager.vendorPoint", ctx.farm);
+    point->SetPosition(layout.vendorPoint);
+    vendor->popUpCircleFill = Model(scene, point, "VendorManager.popUpCircleFill", "price_ring", layout.vendorPoint)
+                                  ->GetComponent<MeshRenderer>();
+    point->SetActive(false);
+    vendor->vendorPoint = point;
+    BuildVendorUi(ctx, *vendor);
+}
+
+}  // namespace
+
+void BuildStoreContent(SceneContext& ctx) {
+    const StoreLayout& layout = LoadedStoreLayout();
+    Scene& scene = ctx.scene;
+    SceneObject* logic = scene.CreateObject("StoreLogic", ctx.root);
+    auto* manager = scene.CreateObject("StoreManager", logic)->AddComponent<StoreManager>();
+    manager->theCustomerBase = kCustomerTemplate;
+
+    // Store widgets show and hide with the Store group.
+    SceneObject* storeUi = scene.CreateObject("StoreUI", ctx.canvas);
+    storeUi->SetActive(false);
+    ctx.gm.StoreList.emplace_back(storeUi);
+    BuildStoreUi(ctx, storeUi, *manager);
+
+    BuildGroundAndDecor(ctx, layout);
+    SceneObject* coins = scene.CreateObject("StoreCoins", ctx.store);
+    SceneObject* stalls = scene.CreateObject("StoreStalls", logic);
+    TheStore* first = nullptr;
+    TheStore* second = nullptr;
+    for (const auto& s : layout.stalls) {
+        TheStore* stall = BuildStall(ctx, layout, s, stalls, coins);
+        if (s.myLevel == 1) first = stall;
+        if (s.myLevel == 2) second = stall;
+    }
+    BuildStorePlayer(ctx, layout, *manager, first, second);
+    BuildTruck(ctx, layout);
+    BuildVendor(ctx, layout, logic);
+}
 
 }  // namespace vt

@@ -45,7 +45,8 @@ TEST_P(ScreenFitInGame, CameraAndTitleAdaptOnce) {
 
 // Basis 14 x 0.5625 / 0.5633803: a 1080 x 1920 phone keeps the view of 14.
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenFitInGame,
-                         ::testing::Values(ScreenCase{1080, 2340, "Desktop", 13.977f * 0.5633803f / (1080.0f / 2340.0f), 1.0f, -180.0f},
+                         // A tall phone: the follow camera of the walking character sets 18.
+                         ::testing::Values(ScreenCase{1080, 2340, "Desktop", 18.0f, 1.0f, -180.0f},
                                            ScreenCase{1080, 1920, "Desktop", 14.0f, 1.0f, -110.0f},
                                            ScreenCase{640, 960, "Desktop", 13.977f * 0.5633803f / (640.0f / 960.0f) * 1.15f,
                                                       1.0f + (0.6666667f / 0.5633803f - 1.0f) * 0.35f, -110.0f},

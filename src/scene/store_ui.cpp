@@ -1,0 +1,123 @@
+// The store's widgets: the stall information pop-up with its two upgrade
+// buttons, the out-of-vegetables pop-up, the store-stock panel, and the
+// produce buyer's offer pop-up.
+#include "core/upgrade_button.h"
+#include "presentation/popup_view.h"
+#include "scene/store_builders.h"
+#include "store/store_item_amount_manager.h"
+#include "store/store_manager.h"
+#include "store/store_rules.h"
+#include "store/vendor_manager.h"
+
+namespace vt {
+namespace {
+
+// A price button: sprite, button, price text and coin icon, with the
+// UpgradeButton that switches them.
+UpgradeButton* PriceButton(UiBuilder& ui, SceneObject* parent, const std::string& name, const std::string& field,
+                           glm::vec2 at) {
+    SceneObject* o = ui.Button(parent, name, "btn_upgrade", "", at, {220, 90}, 45);
+    auto* upgrade = o->AddComponent<UpgradeButton>();
+    upgrade->mysprite = o->GetComponent<UISprite>();
+    upgrade->mybutton = o->GetComponent<UIButton>();
+    upgrade->mycollider = o->GetComponent<UIButton>();
+    upgrade->coinNeedText = ui.Label(o, field + ".coinNeedText", "0", {25, 0}, 34, 46);
+    upgrade->coinIcon = &ui.Sprite(o, field + ".coinIcon", "icon_coin", {-70, 0}, {44, 44}, 46)->Object();
+    return upgrade;
+}
+
+SceneObject* PopupRoot(UiBuilder& ui, SceneObject* parent, const std::string& name, glm::vec2 size, int depth) {
+    SceneObject* popup = ui.Panel(parent, name, {0, 0}, size, depth);
+    popup->AddComponent<PopupView>();
+    // The backdrop keeps touches off the buttons behind the pop-up.
+    UISprite* backdrop = ui.Sprite(popup, name + ".backdrop", "popup_shade", {0, 0}, {2000, 3000}, 0);
+    backdrop->blocksTouches = true;
+    backdrop->SetColor({0, 0, 0, 0.5f});
+    ui.Sprite(popup, name + ".frame", "popup_frame", {0, 0}, size, 1);
+    popup->SetActive(false);
+    return popup;
+}
+
+void BuildInfoPopup(UiBuilder& ui, SceneObject* parent, StoreManager& m) {
+    SceneObject* popup = PopupRoot(ui, parent, "StoreManager.upgradePopup", {600, 640}, 40);
+    ui.Label(popup, "StoreManager.upgradePopup.title", "摊位升级", {0, 250}, 48, 42);
+    ui.Label(popup, "StoreManager.upgradePopup.priceCaption", "价格", {-150, 130}, 34, 42);
+    m.storePriceLevelText = ui.Label(popup, "StoreManager.storePriceLevelText", "等级.1", {-150, 80}, 34, 42);
+    m.storeCurrentPriceText = ui.Label(popup, "StoreManager.storeCurrentPriceText", "100%", {-150, 30}, 40, 42);
+    m.storeButtonUpgradePrice =
+        PriceButton(ui, popup, "StoreManager.OnButtonUpgradeLevelClicked", "StoreManager.storeButtonUpgradePrice", {-150, -80});
+    m.storeButtonUpgradePrice->Object().GetComponent<UIButton>()->onClick.Add(&m, &StoreManager::OnButtonUpgradeLevelClicked);
+    ui.Label(popup, "StoreManager.upgradePopup.speedCaption", "速度", {150, 130}, 34, 42);
+    m.storeSpeedLevelText = ui.Label(popup, "StoreManager.storeSpeedLevelText", "等级.1", {150, 80}, 34, 42);
+    m.storeCurrentSpeedText = ui.Label(popup, "StoreManager.storeCurrentSpeedText", "100%", {150, 30}, 40, 42);
+    m.storeButtonSpeedUp =
+        PriceButton(ui, popup, "StoreManager.OnButtonStoreSpeedUpClicked", "StoreManager.storeButtonSpeedUp", {150, -80});
+    m.storeButtonSpeedUp->Object().GetComponent<UIButton>()->onClick.Add(&m, &StoreManager::OnButtonStoreSpeedUpClicked);
+    SceneObject* close = ui.Button(popup, "StoreManager.OnButtonClosePopupClicked", "btn_close", "", {250, 270}, {80, 80}, 45);
+    close->GetComponent<UIButton>()->onClick.Add(&m, &StoreManager::OnButtonClosePopupClicked);
+    SceneObject* hand = &ui.Sprite(popup, "StoreManager.handUpgradeUI", "tut_hand", {-100, -140}, {100, 100}, 47)->Object();
+    hand->SetActive(false);
+    m.handUpgradeUI = hand;
+    m.upgradePopup = popup;
+}
+
+void BuildOutOfVegetablePopup(UiBuilder& ui, SceneObject* parent, StoreManager& m) {
+    SceneObject* popup = PopupRoot(ui, parent, "StoreManager.popupOutOfVegetable", {560, 420}, 40);
+    ui.Label(popup, "StoreManager.popupOutOfVegetable.title", "蔬菜卖完了", {0, 120}, 48, 42);
+    ui.Label(popup, "StoreManager.popupOutOfVegetable.text", "请在农场收获生菜和番茄", {0, 20}, 30, 42);
+    SceneObject* ok = ui.Button(popup, "StoreManager.OnButtonClosePopupOutOfVegetable", "btn_get", "OK", {0, -120}, {220, 90}, 45);
+    ok->GetComponent<UIButton>()->onClick.Add(&m, &StoreManager::OnButtonClosePopupOutOfVegetable);
+    m.popupOutOfVegetable = popup;
+}
+
+void BuildStockPanel(UiBuilder& ui, SceneObject* parent) {
+    SceneObject* anchor = ui.Anchor(parent, "StoreItemAmountManager.anchor", UIAnchor::Side::Left, {90, 120});
+    SceneObject* panel = ui.Panel(anchor, "StoreItemAmountManager", {0, 0}, {150, 600}, 8);
+    auto* stock = panel->AddComponent<StoreItemAmountManager>();
+    stock->topFrame = &ui.Sprite(panel, "StoreItemAmountManager.topFrame", "stock_frame_top", {0, 140}, {150, 40}, 0)->Object();
+    stock->frameScale = &ui.Sprite(panel, "StoreItemAmountManager.frameScale", "stock_frame_mid", {0, 0}, {150, 100}, 0)->Object();
+    stock->bottomFrame = &ui.Sprite(stock->frameScale.Get(), "StoreItemAmountManager.bottomFrame", "stock_frame_bottom",
+                                    {0, -120}, {150, 40}, 0)->Object();
+    SceneObject* gridObject = ui.Panel(panel, "StoreItemAmountManager.myGrid", {0, 110}, {150, 560}, 9);
+    auto* grid = gridObject->AddComponent<UIGrid>();
+    grid->cellWidth = 150;
+    grid->cellHeight = 56;
+    grid->maxPerLine = 1;
+    grid->centered = false;
+    stock->myGrid = grid;
+    for (int i = 0; i < kFieldTypeCount; ++i) {
+        const FieldType crop = kStoreCropOrder[static_cast<std::size_t>(i)];
+        const std::string name = "StoreItemAmountManager.ItemList_" + std::to_string(i);
+        SceneObject* rowObject = ui.Panel(gridObject, name, {0, 0}, {150, 56}, 9);
+        auto* row = rowObject->AddComponent<StoreItemAmountRow>();
+        row->mySprite = ui.Sprite(rowObject, name + ".mySprite", "Storage_theme_3", {0, 0}, {140, 50}, 1);
+        ui.Sprite(rowObject, name + ".icon", "icon_" + std::to_string(static_cast<int>(crop) + 1), {-45, 0}, {44, 44}, 2);
+        row->amountLabel = ui.Label(rowObject, name + ".amountLabel", "0", {20, 0}, 30, 3);
+        rowObject->SetActive(false);
+        stock->ItemList[static_cast<std::size_t>(i)] = row;
+    }
+}
+
+}  // namespace
+
+void BuildStoreUi(SceneContext& ctx, SceneObject* storeUi, StoreManager& manager) {
+    BuildStockPanel(ctx.ui, storeUi);
+    BuildInfoPopup(ctx.ui, storeUi, manager);
+    BuildOutOfVegetablePopup(ctx.ui, storeUi, manager);
+}
+
+void BuildVendorUi(SceneContext& ctx, VendorManager& vendor) {
+    UiBuilder& ui = ctx.ui;
+    SceneObject* popup = PopupRoot(ui, ctx.canvas, "VendorManager.popupUI", {580, 480}, 40);
+    ui.Label(popup, "VendorManager.popupUI.title", "收购商", {0, 170}, 48, 42);
+    ui.Label(popup, "VendorManager.popupUI.text", "把仓库里多余的蔬菜卖给我吧", {0, 90}, 28, 42);
+    ui.Sprite(popup, "VendorManager.popupUI.coin", "icon_coin", {-90, 0}, {64, 64}, 42);
+    vendor.priceText = ui.Label(popup, "VendorManager.priceText", "+0", {40, 0}, 48, 42);
+    SceneObject* sell = ui.Button(popup, "VendorManager.OnButtonSellClicked", "btn_get", "SELL", {0, -140}, {240, 90}, 45);
+    sell->GetComponent<UIButton>()->onClick.Add(&vendor, &VendorManager::OnButtonSellClicked);
+    SceneObject* close = ui.Button(popup, "VendorManager.OnButtonClosePopupClicked", "btn_close", "", {250, 200}, {80, 80}, 45);
+    close->GetComponent<UIButton>()->onClick.Add(&vendor, &VendorManager::OnButtonClosePopupClicked);
+    vendor.popupUI = popup;
+}
+
+}  // namespace vt
