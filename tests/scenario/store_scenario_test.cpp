@@ -1,0 +1,176 @@
+// The store played through the line protocol from a prepared save: the farm
+// tutorial is done and the barn holds produce. Walk to the first stall and buy
+// it, collect the level-up bonus, upgrade in the stall's pop-up, pay at the
+// next stall and collect the coins the customers paid for delivered produce.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "headless/headless_driver.h"
+#include "platform/camera.h"
+#include "store/vendor_manager.h"
+
+namespace vt {
+namespace {
+using nlohmann::json;
+
+class StoreScenario : public ::testing::Test {
+protected:
+    json Ask(const json& request) {
+        json answer = json::parse(driver.Handle(request.dump()));
+        EXPECT_TRUE(answer["ok"].get<bool>()) << request.dump() << " -> " << answer.dump();
+        return answer;
+    }
+    void Step(int frames) { Ask({{"op", "step"}, {"frames", frames}}); }
+    json State() { return Ask({{"op", "state"}}); }
+    int Value(const char* key) { return State()["userData"][key].get<int>(); }
+    glm::vec3 StorePlayer() {
+        const json p = State()["playerStore"]["position"];
+        return {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
+    }
+    glm::vec2 Screen(const glm::vec3& w) {
+        const json s = Ask({{"op", "project"}, {"x", w.x}, {"y", w.y}, {"z", w.z}});
+        return {s["x"].get<float>(), s["y"].get<float>()};
+    }
+    void Touch(const char* phase, glm::vec2 at) { Ask({{"op", "touch"}, {"phase", phase}, {"x", at.x}, {"y", at.y}}); }
+    bool PopupOpen(const std::string& name) {
+        const json popups = State()["popups"];
+        return std::find(popups.begin(), popups.end(), name) != popups.end();
+    }
+    bool Visible(const std::string& widget) {
+        return json::parse(driver.Handle(json{{"op", "ui"}, {"name", widget}}.dump())).value("visible", false);
+    }
+    // Steps until the condition holds, at most `frames` frames.
+    bool StepUntil(const std::function<bool()>& done, int frames) {
+        for (int i = 0; i < frames; i += 5) {
+            if (done()) return true;
+            Step(5);
+        }
+        return done();
+    }
+    // Drags the finger the way the player should go and holds it until the
+    // player is there, leg by leg.
+    // Returns how far from the target the player stopped.
+    float WalkTo(glm::vec3 target) {
+        for (int leg = 0; leg < 20; ++leg) {
+            const glm::vec3 at = StorePlayer();
+            glm::vec3 d = target - at;
+            d.y = 0.0f;
+            if (glm::length(d) < 0.3f) break;
+            const glm::vec3 dir = glm::normalize(d);
+            const glm::vec2 a = Screen(at), b = Screen(at + dir);
+            Touch("down", a);
+            Step(1);
+            Touch("move", b);
+            // Roughly the time at walking speed, short of the target so the
+            // next leg can correct.
+            const int frames = std::max(1, static_cast<int>(glm::length(d) / 7.0f * 60.0f * 0.8f));
+            Step(frames);
+            Touch("up", b);
+            Step(2);
+        }
+        return glm::length(glm::vec2(StorePlayer().x - target.x, StorePlayer().z - target.z));
+    }
+    // A fixed camera over the store, where the follow camera would keep it.
+    void AimCamera() {
+        SceneObject& cam = Camera::Main()->Object();
+        cam.SetParent(nullptr, true);
+        cam.SetPosition({-55.0f, 30.0f, -95.0f});
+        cam.SetEulerAngles({45.0f, 0.0f, 0.0f});
+    }
+    json Stall(int storeIndex) {
+        return Ask({{"op", "find"}, {"name", "Store_" + std::to_string(storeIndex)}})["objects"][0]["components"]["TheStore"];
+    }
+
+    headless::HeadlessDriver driver{GameOptions{}};
+};
+
+TEST_F(StoreScenario, FromTheFarmTutorialToTheFirstCollectedCoins) {
+    for (auto [key, value] : {std::pair{"KEY_TutorialIndex", 7}, std::pair{"KEY_SaladKho", 60},
+                              std::pair{"KEY_TomatoKho", 60}, std::pair{"KEY_COIN_AMOUNT", 2000}})
+        Ask({{"op", "store_set"}, {"key", key}, {"int", value}});
+    Ask({{"op", "reload"}});
+    Step(2);
+    Ask({{"op", "click"}, {"name", "GameManager.OnButtonStoreClick"}});
+    ASSERT_EQ(State()["scene"], "Store");
+    EXPECT_EQ(Value("KEY_TutorialIndex"), 8);
+    AimCamera();
+    Step(1);
+
+    // Stand at the first stall: it is paid coin by coin and bought.
+    EXPECT_LT(WalkTo({-62.0f, 0.0f, -68.3f}), 0.6f);
+    ASSERT_TRUE(StepUntil([&] { return Stall(0)["isUnlocked"].get<bool>(); }, 200));
+    EXPECT_EQ(Value("KEY_COIN_AMOUNT"), 1900);
+    EXPECT_EQ(Value("KEY_GameLevel"), 2);
+    EXPECT_EQ(Value("KEY_TutorialIndex"), 9);
+    EXPECT_TRUE(PopupOpen("LevelUpManager"));
+
+    // Collect the level-up bonus.
+    ASSERT_TRUE(StepUntil([&] { return Visible("LevelUpManager.OnButtonCloseClicked"); }, 200));
+    Ask({{"op", "click"}, {"name", "LevelUpManager.OnButtonCloseClicked"}});
+    EXPECT_EQ(Value("KEY_COIN_AMOUNT"), 2000);
+    EXPECT_FALSE(PopupOpen("LevelUpManager"));
+
+    // Still standing there, the stall's information pop-up opens; upgrade and close.
+    ASSERT_TRUE(StepUntil([&] { return PopupOpen("StoreManager.upgradePopup"); }, 150));
+    Ask({{"op", "click"}, {"name", "StoreManager.OnButtonUpgradeLevelClicked"}});
+    EXPECT_EQ(Value("KEY_COIN_AMOUNT"), 1500);
+    EXPECT_EQ(Value("KEY_TutorialIndex"), 10);
+    EXPECT_EQ(Stall(0)["storeLevel"], 2);
+    Ask({{"op", "click"}, {"name", "StoreManager.OnButtonClosePopupClicked"}});
+    EXPECT_FALSE(PopupOpen("StoreManager.upgradePopup"));
+    Step(30);
+    EXPECT_FALSE(PopupOpen("StoreManager.upgradePopup"));  // not again while standing there
+
+    // Pay at the next stall, around the first stall's pile.
+    EXPECT_LT(WalkTo({-60.0f, 0.0f, -65.5f}), 0.6f);
+    EXPECT_LT(WalkTo({-53.0f, 0.0f, -65.5f}), 0.6f);
+    EXPECT_LT(WalkTo({-53.0f, 0.0f, -68.3f}), 0.6f);
+    ASSERT_TRUE(StepUntil([&] { return Stall(1)["isUnlocked"].get<bool>(); }, 200));
+    EXPECT_EQ(Value("KEY_TutorialIndex"), 11);
+    EXPECT_EQ(Value("KEY_COIN_AMOUNT"), 500);
+    EXPECT_EQ(Value("KEY_GameLevel"), 3);
+    ASSERT_TRUE(StepUntil([&] { return Visible("LevelUpManager.OnButtonCloseClicked"); }, 200));
+    Ask({{"op", "click"}, {"name", "LevelUpManager.OnButtonCloseClicked"}});
+
+    // The truck has brought Salad and Tomato; the first stall has served customers.
+    EXPECT_GT(Value("KEY_SaladCuaHang") + Stall(0)["coinCount"].get<int>(), 0);
+    ASSERT_TRUE(StepUntil([&] { return Stall(0)["coinGet"].get<int>() > 0; }, 900));
+    EXPECT_LT(Value("KEY_SaladKho"), 60);
+    Step(120);
+    const int earned = Stall(0)["coinGet"].get<int>();
+    const int coins = Value("KEY_COIN_AMOUNT");
+    // Over the pile: once it is collected the tutorial moves on to the bar,
+    // and the store player waits for it where it stands.
+    WalkTo({-57.4f, 0.0f, -68.5f});
+    EXPECT_EQ(Value("KEY_TutorialIndex"), 12);
+    EXPECT_GE(Value("KEY_COIN_AMOUNT"), coins + earned);
+    EXPECT_EQ(State()["scene"], "Store");
+}
+
+TEST_F(StoreScenario, SurplusBarnStockGoesToTheBuyerOnTheFarm) {
+    for (auto [key, value] : {std::pair{"KEY_GameLevel", 3}, std::pair{"KEY_SaladKho", 150},
+                              std::pair{"KEY_TomatoKho", 120}, std::pair{"KEY_TutorialIndex", 12}})
+        Ask({{"op", "store_set"}, {"key", key}, {"int", value}});
+    Ask({{"op", "reload"}});
+    Step(2);
+    const json content = Ask({{"op", "find"}, {"name", "VendorManager.content"}})["objects"][0];
+    ASSERT_TRUE(content["active"].get<bool>());
+    // The farmer steps onto the buyer's spot.
+    auto* vendor = CurrentScene().FindObjectOfType<VendorManager>(true);
+    SceneObject* farmer = CurrentScene().CreateObject("StandInFarmer");
+    vendor->player = farmer;
+    farmer->SetPosition(vendor->vendorPoint->Position());
+    ASSERT_TRUE(StepUntil([&] { return PopupOpen("VendorManager.popupUI"); }, 120));
+    EXPECT_EQ(Ask({{"op", "ui"}, {"name", "VendorManager.priceText"}})["text"], "+1.04k");
+    const int coins = Value("KEY_COIN_AMOUNT");
+    Ask({{"op", "click"}, {"name", "VendorManager.OnButtonSellClicked"}});
+    EXPECT_EQ(Value("KEY_COIN_AMOUNT"), coins + 1040);
+    EXPECT_EQ(Value("KEY_SaladKho") + Value("KEY_SaladCuaHang"), 130);
+    EXPECT_EQ(Value("KEY_TomatoKho") + Value("KEY_TomatoCuaHang"), 104);
+    EXPECT_FALSE(PopupOpen("VendorManager.popupUI"));
+}
+
+}  // namespace
+}  // namespace vt
