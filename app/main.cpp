@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -27,6 +28,7 @@ std::string DefaultDataDir() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto started = std::chrono::steady_clock::now();
     CLI::App cli{"Veggie Tycoon: run a vegetable business from the farm to the market"};
     vt::GameOptions options;
     bool headless = false;
@@ -36,6 +38,7 @@ int main(int argc, char** argv) {
     std::string screenshot;
     int frames = 0;
     int benchRender = 0;
+    std::string view = "title";
     cli.add_flag("--headless", headless, "run the JSON-lines driver on stdin/stdout instead of a window");
     cli.add_option("--seed", options.seed, "seed of the game's random numbers");
     cli.add_option("--data-dir", options.dataDir, "folder of the save (default $XDG_DATA_HOME/veggie-tycoon)");
@@ -47,6 +50,8 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot", screenshot, "render, write a PNG of the last frame and exit (window)");
     cli.add_option("--frames", frames, "frames to render before the screenshot");
     cli.add_option("--bench-render", benchRender, "render N frames and print frame time statistics (window)");
+    cli.add_option("--view", view, "what the window opens on: title, farm (Play pressed), store, or gallery (every model)")
+        ->check(CLI::IsMember({"title", "farm", "store", "gallery"}));
     CLI11_PARSE(cli, argc, argv);
 
     if (!screen.empty()) {
@@ -86,6 +91,8 @@ int main(int argc, char** argv) {
     client.screenshot = screenshot;
     client.frames = frames;
     client.benchRender = benchRender;
+    client.view = view;
+    client.started = started;
     return vt::client::RunDesktop(client);
 #else
     std::cerr << "this build has no desktop client; run with --headless\n";

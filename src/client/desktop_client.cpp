@@ -2,14 +2,24 @@
 
 #include <SDL.h>
 #include <GLES3/gl3.h>
+#include <sys/resource.h>
 
-#include <chrono>
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
 
+#include "client/model_gallery.h"
 #include "client/openal_backend.h"
-#include "core/main_manager.h"
+#include "client/png_writer.h"
+#include "client/ui_renderer.h"
+#include "client/world_renderer.h"
+#include "core/game_manager.h"
+#include "core/title_manager.h"
 #include "core/user_data.h"
 #include "headless/headless_driver.h"
 #include "platform/audio.h"
+#include "platform/autosave.h"
 #include "platform/device.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -17,25 +27,137 @@
 namespace vt::client {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
 struct SdlSession {
     bool ok = false;
     SdlSession() { ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0; }
     ~SdlSession() {
         if (ok) SDL_Quit();
     }
+    SdlSession(const SdlSession&) = delete;
+    SdlSession& operator=(const SdlSession&) = delete;
 };
 
-struct Window {
-    SDL_Window* window = nullptr;
-    SDL_GLContext context = nullptr;
-    ~Window() {
-        if (context) SDL_GL_DeleteContext(context);
-        if (window) SDL_DestroyWindow(window);
+struct WindowDeleter {
+    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+};
+struct ContextDeleter {
+    void operator()(void* c) const { SDL_GL_DeleteContext(c); }
+};
+
+// Mouse and touch land here, in drawable pixels from the bottom left.
+class PointerRouter {
+public:
+    PointerRouter(InputSystem& input, SDL_Window* window) : input_(input), window_(window) {}
+    void Handle(const SDL_Event& e) {
+        switch (e.type) {
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+                    const glm::vec2 p = FromWindow(e.button.x, e.button.y);
+                    input_.PointerDown(p.x, p.y);
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID) {
+                    const glm::vec2 p = FromWindow(e.motion.x, e.motion.y);
+                    input_.PointerMove(p.x, p.y);
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+                    const glm::vec2 p = FromWindow(e.button.x, e.button.y);
+                    input_.PointerUp(p.x, p.y);
+                }
+                break;
+            case SDL_FINGERDOWN: Finger(e, 0); break;
+            case SDL_FINGERMOTION: Finger(e, 1); break;
+            case SDL_FINGERUP: Finger(e, 2); break;
+            default: break;
+        }
     }
+
+private:
+    glm::vec2 FromWindow(int x, int y) const {
+        int ww = 1, wh = 1, dw = 1, dh = 1;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        SDL_GL_GetDrawableSize(window_, &dw, &dh);
+        const float sx = static_cast<float>(dw) / std::max(1, ww), sy = static_cast<float>(dh) / std::max(1, wh);
+        return {x * sx, dh - y * sy};
+    }
+    // The first finger is the pointer; others are ignored, as on a phone game.
+    void Finger(const SDL_Event& e, int phase) {
+        if (phase == 0 && finger_ < 0) finger_ = static_cast<long long>(e.tfinger.fingerId);
+        if (static_cast<long long>(e.tfinger.fingerId) != finger_) return;
+        int dw = 1, dh = 1;
+        SDL_GL_GetDrawableSize(window_, &dw, &dh);
+        const float x = e.tfinger.x * dw, y = (1.0f - e.tfinger.y) * dh;
+        if (phase == 0) input_.PointerDown(x, y);
+        if (phase == 1) input_.PointerMove(x, y);
+        if (phase == 2) {
+            input_.PointerUp(x, y);
+            finger_ = -1;
+        }
+    }
+    InputSystem& input_;
+    SDL_Window* window_;
+    long long finger_ = -1;
 };
 
-// Pixels from the bottom left, as the engine expects.
-glm::vec2 ToEngine(int x, int y, int height) { return {static_cast<float>(x), static_cast<float>(height - y)}; }
+// Every 30 s of play: the records that opted in, then the game state.
+class Autosaver {
+public:
+    void Advance(Scene& scene, float seconds) {
+        since_ += seconds;
+        if (since_ < 30.0f) return;
+        since_ = 0.0f;
+        RunSaveProgress(scene);
+        UserData::Save();
+    }
+
+private:
+    float since_ = 0.0f;
+};
+
+class FrameStats {
+public:
+    void Add(double ms) { samples_.push_back(ms); }
+    void Print() {
+        if (samples_.empty()) return;
+        std::sort(samples_.begin(), samples_.end());
+        auto at = [&](double q) { return samples_[std::min(samples_.size() - 1, static_cast<std::size_t>(q * samples_.size()))]; };
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        std::printf("frames %zu  median %.2f ms  p99 %.2f ms  max %.2f ms  peak RSS %.1f MB\n", samples_.size(), at(0.5),
+                    at(0.99), samples_.back(), usage.ru_maxrss / 1024.0);
+        std::fflush(stdout);
+    }
+
+private:
+    std::vector<double> samples_;
+};
+
+std::vector<std::uint8_t> ReadBackBuffer(int width, int height) {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // GL rows run bottom up; PNG rows top down. The window is opaque.
+    std::vector<std::uint8_t> flipped(pixels.size());
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height; ++y) std::copy_n(&pixels[(height - 1 - y) * row], row, &flipped[y * row]);
+    for (std::size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
+    return flipped;
+}
+
+void ApplyView(const std::string& view) {
+    if (view == "title") return;
+    if (auto* title = CurrentScene().FindObjectOfType<TitleManager>()) title->HideTitle();
+    if (view == "gallery") BuildModelGallery(CurrentScene());
+    if (view == "store")
+        if (auto* gm = GameManager::Instance()) gm->OnButtonStoreClick();
+}
 
 }  // namespace
 
@@ -48,95 +170,116 @@ int RunDesktop(const ClientOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    Window w;
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    w.window = SDL_CreateWindow("Veggie Tycoon", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                options.game.screenWidth, options.game.screenHeight, flags);
-    if (w.window == nullptr) {
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    const bool offscreenRun = !options.screenshot.empty() || options.benchRender > 0;
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                   (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    std::unique_ptr<SDL_Window, WindowDeleter> window(SDL_CreateWindow(
+        "Veggie Tycoon", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.game.screenWidth, options.game.screenHeight, flags));
+    if (!window) {
         Log::Error(std::string("cannot open a window: ") + SDL_GetError());
         return 2;
     }
-    w.context = SDL_GL_CreateContext(w.window);
-    if (w.context == nullptr) {
+    std::unique_ptr<void, ContextDeleter> context(SDL_GL_CreateContext(window.get()));
+    if (!context) {
         Log::Error(std::string("cannot create a GLES 3 context: ") + SDL_GetError());
         return 2;
     }
-    SDL_GL_SetSwapInterval(1);
+    // Benchmarks measure the work, not the wait for the display.
+    SDL_GL_SetSwapInterval(options.benchRender > 0 ? 0 : 1);
 
-    GameApp game(options.game);
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(window.get(), &width, &height);
+    GameOptions gameOptions = options.game;
+    gameOptions.screenWidth = width;
+    gameOptions.screenHeight = height;
+    GameApp game(gameOptions);
     if (auto* audio = game.App().GetSubsystem<AudioSystem>()) UseDeviceAudio(*audio);
-    auto* input = game.App().GetSubsystem<InputSystem>();
+    PointerRouter pointer(*game.App().GetSubsystem<InputSystem>(), window.get());
+    WorldRenderer world;
+    UiRenderer ui;
+    if (!world.Ready() || !ui.Ready()) return 2;
+    if (!ui.Font().Loaded()) Log::Warn("texts are not drawn: no font");
 
-    using clock = std::chrono::steady_clock;
-    auto last = clock::now();
-    double sinceAutosave = 0.0;
+    Autosaver autosave;
+    FrameStats stats;
+    const int framesWanted = options.benchRender > 0 ? options.benchRender : options.frames;
+    int framesDrawn = 0;
     bool minimised = false;
     bool running = true;
+    bool viewApplied = false;
+    auto last = Clock::now();
+    double time = 0.0;
     while (running && !headless::QuitSignalled() && !game.App().QuitRequested()) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
-            int width = 0, height = 0;
-            SDL_GetWindowSize(w.window, &width, &height);
             switch (e.type) {
                 case SDL_QUIT: running = false; break;
                 case SDL_KEYDOWN:
                     if (e.key.keysym.sym == SDLK_ESCAPE) running = false;
                     if (e.key.keysym.sym == SDLK_F11) {
-                        const bool full = SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                        SDL_SetWindowFullscreen(w.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-                    }
-                    break;
-                case SDL_MOUSEBUTTONDOWN:
-                    if (e.button.button == SDL_BUTTON_LEFT) {
-                        const auto p = ToEngine(e.button.x, e.button.y, height);
-                        input->PointerDown(p.x, p.y);
-                    }
-                    break;
-                case SDL_MOUSEMOTION: {
-                    const auto p = ToEngine(e.motion.x, e.motion.y, height);
-                    input->PointerMove(p.x, p.y);
-                    break;
-                }
-                case SDL_MOUSEBUTTONUP:
-                    if (e.button.button == SDL_BUTTON_LEFT) {
-                        const auto p = ToEngine(e.button.x, e.button.y, height);
-                        input->PointerUp(p.x, p.y);
+                        const bool full = SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                        SDL_SetWindowFullscreen(window.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
                     }
                     break;
                 case SDL_WINDOWEVENT:
-                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Screen::SetSize(e.window.data1, e.window.data2);
+                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                        SDL_GL_GetDrawableSize(window.get(), &width, &height);
+                        Screen::SetSize(width, height);
+                    }
                     if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
                         if (!minimised) game.App().Pause(true);
                         minimised = true;
                     }
-                    if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
+                    if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                        e.window.event == SDL_WINDOWEVENT_EXPOSED) {
                         if (minimised) game.App().Pause(false);
                         minimised = false;
                     }
                     break;
-                default: break;
+                default: pointer.Handle(e); break;
             }
         }
-        const auto now = clock::now();
-        const float dt = std::chrono::duration<float>(now - last).count();
-        last = now;
-        game.Frame(dt);
-        sinceAutosave += dt;
-        if (sinceAutosave >= 30.0) {
-            sinceAutosave = 0.0;
-            UserData::Save();
-        }
-        if (minimised) {
-            SDL_Delay(50);
+        if (minimised && !offscreenRun) {
+            // A paused phone game neither plays nor draws.
+            SDL_WaitEventTimeout(nullptr, 200);
+            last = Clock::now();
             continue;
         }
-        int width = 0, height = 0;
-        SDL_GL_GetDrawableSize(w.window, &width, &height);
-        glViewport(0, 0, width, height);
-        glClearColor(0.55f, 0.78f, 0.42f, 1.0f);  // meadow green until the renderer draws the world
-        glClear(GL_COLOR_BUFFER_BIT);
-        SDL_GL_SwapWindow(w.window);
+        const auto frameStart = Clock::now();
+        const float dt = offscreenRun ? 1.0f / 60.0f : std::chrono::duration<float>(frameStart - last).count();
+        last = frameStart;
+        time += dt;
+        game.Frame(dt);
+        if (!viewApplied) {
+            ApplyView(options.view);
+            viewApplied = true;
+        }
+        autosave.Advance(game.App().GetScene(), dt);
+        world.Draw(game.App().GetScene(), dt, static_cast<float>(time), width, height);
+        ui.Draw(game.App().GetScene(), width, height);
+        ++framesDrawn;
+        if (framesDrawn == 1) Log::Info("first frame after " + std::to_string(static_cast<int>(MsSince(options.started))) + " ms");
+        if (!options.screenshot.empty() && framesDrawn >= std::max(1, options.frames)) {
+            glFinish();
+            const bool ok = WritePng(options.screenshot, width, height, ReadBackBuffer(width, height));
+            if (!ok) Log::Error("cannot write " + options.screenshot);
+            game.Quit();
+            return ok ? 0 : 1;
+        }
+        SDL_GL_SwapWindow(window.get());
+        if (options.benchRender > 0) {
+            glFinish();
+            stats.Add(MsSince(frameStart));
+            if (framesDrawn >= framesWanted) break;
+            continue;
+        }
+        // Vsync holds most displays at 60; this holds the others (and Xvfb).
+        const double spent = MsSince(frameStart);
+        if (spent < 1000.0 / 60.0 - 0.5) SDL_Delay(static_cast<Uint32>(1000.0 / 60.0 - spent));
     }
+    if (options.benchRender > 0) stats.Print();
     game.Quit();
     return 0;
 }

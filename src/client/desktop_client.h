@@ -1,6 +1,8 @@
 #pragma once
 // The desktop shell: an SDL2 window with a GLES 3 context, mouse and touch
-// input, and the application lifecycle (minimise pauses, closing quits).
+// input, the renderer, and the application lifecycle (minimise pauses,
+// closing quits, an autosave every 30 s of play).
+#include <chrono>
 #include <string>
 
 #include "scene/game_app.h"
@@ -13,6 +15,9 @@ struct ClientOptions {
     std::string screenshot;
     int frames = 0;
     int benchRender = 0;
+    // "title" (as the game starts), "farm" (Play pressed) or "store".
+    std::string view = "title";
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 };
 
 int RunDesktop(const ClientOptions& options);

@@ -39,8 +39,8 @@ void BuildTitleOverlay(SceneContext& ctx, TitleManager& title) {
     // A light veil: the farm stays visible and playable behind the logo.
     UISprite* veil = ui.Sprite(overlay, "TitleManager.veil", "popup_veil", {0, 0}, {2000, 1136}, -1);
     veil->SetColor({1.0f, 1.0f, 1.0f, 0.2f});
-    ui.Sprite(overlay, "TitleManager.logo", "title_logo", {0, 330}, {520, 260});
-    ui.Label(overlay, "TitleManager.logoText", "Veggie Tycoon", {0, 330}, 64, 2);
+    SceneObject* logo = &ui.Sprite(overlay, "TitleManager.logo", "title_logo", {0, 210}, {460, 170})->Object();
+    ui.Label(logo, "TitleManager.logoText", "Veggie Tycoon", {0, 0}, 60, 2);
     AddButton<TitleButtonPlay>(ui, overlay, "TitleButtonPlay.OnClick", "btn_play", "PLAY", {0, -260}, {340, 130});
     UISprite* arrow = ui.Sprite(overlay, "TitleManager.HintArrow", "arrow", {0, -150}, {80, 80});
     title.HintArrow = &arrow->Object();

@@ -114,7 +114,8 @@ TEST(ModelLibrary, FiguresCarryTheirLimbs) {
     for (const char* name : {"farmer", "store_player", "staff", "vendor", "customer_7"}) {
         ASSERT_TRUE(IsFigure(name));
         std::set<float> parts;
-        for (const auto& v : BuildModel(name)->vertices) parts.insert(v.part);
+        const Mesh mesh = *BuildModel(name);
+        for (const auto& v : mesh.vertices) parts.insert(v.part);
         for (Part p : {Part::Body, Part::ArmLeft, Part::ArmRight, Part::LegLeft, Part::LegRight, Part::Head})
             EXPECT_TRUE(parts.count(static_cast<float>(p))) << name << " part " << static_cast<int>(p);
     }

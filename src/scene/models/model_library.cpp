@@ -477,7 +477,7 @@ const std::map<std::string, Maker, std::less<>>& Makers() {
         m["sign"] = Sign;
         m["lock"] = Lock;
         m["price_ring"] = PriceRing;
-        m["ground_farm"] = [](B& b) { Ground(b, 0x8BCB5A, 0x7DBE4C, false); };
+        m["ground_farm"] = [](B& b) { Ground(b, 0x8BCB5A, 0x84C453, false); };
         m["ground_store"] = [](B& b) { Ground(b, 0xF3E5C8, 0xE8D5AE, true); };
         m["road"] = Road;
         m["fence"] = Fence;

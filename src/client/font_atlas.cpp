@@ -1,0 +1,124 @@
+#include "client/font_atlas.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include "platform/log.h"
+
+namespace vt::client {
+namespace {
+
+// The best CJK face on the system, with its index inside a collection.
+bool FindCjkFont(std::string& file, int& index) {
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (config == nullptr) return false;
+    bool found = false;
+    for (const char* family : {"Noto Sans CJK SC", "Noto Sans CJK JP", "Noto Sans CJK", "sans-serif"}) {
+        FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
+        FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("zh-cn"));
+        FcConfigSubstitute(config, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        FcPattern* match = FcFontMatch(config, pattern, &result);
+        if (match != nullptr) {
+            FcChar8* path = nullptr;
+            if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path != nullptr) {
+                file = reinterpret_cast<const char*>(path);
+                if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+                found = true;
+            }
+            FcPatternDestroy(match);
+        }
+        FcPatternDestroy(pattern);
+        if (found) break;
+    }
+    FcConfigDestroy(config);
+    return found;
+}
+
+}  // namespace
+
+void FontAtlas::FtDeleter::operator()(void* p) const { FT_Done_FreeType(static_cast<FT_Library>(p)); }
+void FontAtlas::FaceDeleter::operator()(void* p) const { FT_Done_Face(static_cast<FT_Face>(p)); }
+
+FontAtlas::FontAtlas() : pixels_(static_cast<std::size_t>(kSize) * kSize, 0) {
+    FT_Library lib = nullptr;
+    if (FT_Init_FreeType(&lib) != 0) {
+        Log::Warn("FreeType did not start; texts are not drawn");
+        return;
+    }
+    library_.reset(lib);
+    int index = 0;
+    if (!FindCjkFont(file_, index)) {
+        Log::Warn("no font found through fontconfig; texts are not drawn");
+        return;
+    }
+    FT_Face face = nullptr;
+    if (FT_New_Face(lib, file_.c_str(), index, &face) != 0) {
+        Log::Warn("cannot open the font " + file_ + "; texts are not drawn");
+        return;
+    }
+    faceOwner_.reset(face);
+    FT_Set_Pixel_Sizes(face, 0, kPixelSize);
+    face_ = face;
+    if (face->size != nullptr) lineHeight_ = static_cast<float>(face->size->metrics.height) / 64.0f;
+    Log::Info("UI font: " + file_);
+}
+
+FontAtlas::~FontAtlas() = default;
+
+const Glyph* FontAtlas::Find(char32_t cp) {
+    if (auto it = glyphs_.find(cp); it != glyphs_.end()) return &it->second;
+    if (face_ == nullptr) return nullptr;
+    auto* face = static_cast<FT_Face>(face_);
+    if (FT_Load_Char(face, cp, FT_LOAD_RENDER) != 0) return nullptr;
+    const FT_Bitmap& bm = face->glyph->bitmap;
+    const int w = static_cast<int>(bm.width), h = static_cast<int>(bm.rows);
+    if (penX_ + w + 1 >= kSize) {
+        penX_ = 1;
+        penY_ += rowHeight_ + 1;
+        rowHeight_ = 0;
+    }
+    if (penY_ + h + 1 >= kSize) return nullptr;  // full: the text shows without it
+    Glyph g;
+    g.x = penX_;
+    g.y = penY_;
+    g.w = w;
+    g.h = h;
+    g.bearingX = static_cast<float>(face->glyph->bitmap_left);
+    g.bearingY = static_cast<float>(face->glyph->bitmap_top);
+    g.advance = static_cast<float>(face->glyph->advance.x) / 64.0f;
+    for (int row = 0; row < h; ++row)
+        for (int col = 0; col < w; ++col)
+            pixels_[static_cast<std::size_t>(penY_ + row) * kSize + penX_ + col] = bm.buffer[row * bm.pitch + col];
+    penX_ += w + 1;
+    rowHeight_ = std::max(rowHeight_, h);
+    ++version_;
+    return &glyphs_.emplace(cp, g).first->second;
+}
+
+std::u32string DecodeUtf8(const std::string& s) {
+    std::u32string out;
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+        if (extra < 0 || i + extra >= s.size() + (extra == 0 ? 1 : 0)) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+        bool ok = true;
+        for (int k = 1; k <= extra; ++k) {
+            const auto cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc & 0xC0) != 0x80) ok = false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        out.push_back(ok ? cp : 0xFFFD);
+        i += ok ? extra + 1 : 1;
+    }
+    return out;
+}
+
+}  // namespace vt::client

@@ -1,0 +1,52 @@
+#pragma once
+// The UI pass: visible widgets in draw order, sprites from the procedural
+// atlas (nine-sliced panels and buttons, fills and radial rings), labels and
+// world texts through the FreeType glyph atlas. One batch, one draw call.
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "client/font_atlas.h"
+#include "client/gl_resources.h"
+#include "platform/color.h"
+#include "platform/ui.h"
+#include "scene/sprite_atlas.h"
+
+namespace vt::client {
+
+class UiRenderer {
+public:
+    UiRenderer();
+    bool Ready() const { return static_cast<bool>(program_); }
+    void Draw(Scene& scene, int width, int height);
+    const FontAtlas& Font() const { return font_; }
+
+private:
+    struct UiVertex {
+        glm::vec2 position;  // UI units
+        glm::vec2 uv;
+        glm::vec4 color;
+        glm::vec2 local;     // 0..1 across the widget, for fills
+        glm::vec3 fill;      // mode, amount, texture (0 atlas, 1 font)
+    };
+    void AddSprite(const UISprite& sprite);
+    void AddText(const std::u32string& text, glm::vec2 anchor, float size, int alignment, const Color& color,
+                 const glm::mat4& at);
+    void AddLabel(const UILabel& label);
+    void AddWorldTexts(Scene& scene, int width, int height);
+    void Quad(const glm::mat4& at, glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, glm::vec2 l0, glm::vec2 l1,
+              const glm::vec4& color, glm::vec3 fill);
+    void Upload();
+
+    SpriteAtlas atlas_;
+    FontAtlas font_;
+    GlProgram program_;
+    GlVertexArray vao_;
+    GlBuffer vbo_;
+    GlTexture atlasTexture_, fontTexture_;
+    int atlasVersion_ = -1, fontVersion_ = -1;
+    GLint uHalf_ = -1;
+    std::vector<UiVertex> vertices_;
+};
+
+}  // namespace vt::client

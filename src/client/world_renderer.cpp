@@ -1,0 +1,380 @@
+#include "client/world_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "client/figure_motion.h"
+#include "platform/camera.h"
+#include "platform/log.h"
+#include "platform/render.h"
+#include "scene/models/model_library.h"
+
+namespace vt::client {
+namespace {
+
+constexpr const char* kWorldVs = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aPart;
+layout(location = 4) in mat4 iModel;
+layout(location = 8) in vec4 iTint;
+layout(location = 9) in vec4 iAnim;
+layout(location = 10) in vec4 iMaterial;
+layout(location = 11) in vec4 iGlow;
+uniform mat4 uViewProj;
+out vec4 vColor;
+out vec3 vNormal;
+out vec3 vLocal;
+out vec4 vMaterial;
+out vec4 vGlow;
+
+mat3 rotX(float a) { float c = cos(a), s = sin(a); return mat3(1.0, 0.0, 0.0, 0.0, c, s, 0.0, -s, c); }
+mat3 rotY(float a) { float c = cos(a), s = sin(a); return mat3(c, 0.0, -s, 0.0, 1.0, 0.0, s, 0.0, c); }
+mat3 rotZ(float a) { float c = cos(a), s = sin(a); return mat3(c, s, 0.0, -s, c, 0.0, 0.0, 0.0, 1.0); }
+
+void main() {
+    vec3 p = aPos;
+    vec3 n = aNormal;
+    int motion = int(iAnim.x + 0.5);
+    int part = int(aPart + 0.5);
+    float ph = iAnim.y;
+    if (motion > 0 && part > 0) {
+        mat3 R = mat3(1.0);
+        float side = (part == 1 || part == 3) ? 1.0 : -1.0;
+        bool arm = part == 1 || part == 2;
+        bool leg = part == 3 || part == 4;
+        vec3 pivot = arm ? vec3(sign(aPos.x) * 0.34, 1.3, 0.0) : leg ? vec3(aPos.x, 0.75, 0.0) : vec3(0.0, 1.35, 0.0);
+        float s = sin(ph);
+        if (motion == 2 || motion == 3) {
+            float amp = motion == 3 ? 0.95 : 0.6;
+            if (leg) R = rotX(s * amp * side);
+            if (arm) R = rotX(-s * amp * side * 0.9);
+        } else if (motion == 1 || motion == 9) {
+            if (part == 5) R = rotY(motion == 9 ? sin(ph * 0.4) * 0.5 : 0.0);
+            if (motion == 9 && part == 4) R = rotX(-0.3 * max(0.0, sin(ph * 1.5)));
+        } else if (motion == 4) {
+            if (part == 2) R = rotX(-0.5 - 0.8 * max(0.0, sin(ph * 1.4)));
+            if (part == 1) R = rotX(-0.9);
+            if (part == 5) R = rotX(0.25);
+        } else if (motion == 5) {
+            if (arm) R = rotX(-1.25 + sin(ph * 2.0) * 0.15);
+            if (part == 5) R = rotX(0.2);
+        } else if (motion == 6) {
+            if (part == 2) R = rotZ(0.25) * rotX(-0.3 - 1.2 * abs(sin(ph * 2.2)));
+            if (part == 1) R = rotX(-0.4);
+        } else if (motion == 7) {
+            if (part == 2) R = rotX(-2.3 + 0.35 * sin(ph * 3.0));
+            if (part == 5) R = rotX(0.12 * sin(ph * 3.0));
+        } else if (motion == 8) {
+            if (part == 2) R = rotZ(2.6 + 0.4 * sin(ph * 3.0));
+            if (part == 5) R = rotZ(0.1 * sin(ph * 1.5));
+        }
+        p = pivot + R * (p - pivot);
+        n = R * n;
+    }
+    if (motion == 2 || motion == 3) p.y += abs(cos(ph)) * (motion == 3 ? 0.08 : 0.04);
+    if (motion == 1 || motion == 9) p.y += (sin(ph * 0.5) * 0.5 + 0.5) * 0.015 * step(0.5, aPos.y);
+    vLocal = p;
+    vColor = aColor * iTint;
+    vNormal = normalize(mat3(iModel) * n);
+    vMaterial = iMaterial;
+    vGlow = iGlow;
+    gl_Position = uViewProj * iModel * vec4(p, 1.0);
+}
+)";
+
+constexpr const char* kWorldFs = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+in vec3 vNormal;
+in vec3 vLocal;
+in vec4 vMaterial;
+in vec4 vGlow;
+uniform vec3 uLight;
+uniform float uTime;
+out vec4 fragColor;
+void main() {
+    if (vMaterial.x < 0.999) {
+        float a = atan(vLocal.x, vLocal.z) / 6.2831853;
+        if (a < 0.0) a += 1.0;
+        if (a > vMaterial.x) discard;
+    }
+    if (vMaterial.y > 0.001 && vMaterial.w > 0.0 && (vLocal.x - vMaterial.z) / vMaterial.w < vMaterial.y) discard;
+    vec3 N = normalize(vNormal);
+    float d = max(dot(N, uLight), 0.0);
+    float hemi = 0.5 + 0.5 * N.y;
+    vec3 ambient = mix(vec3(0.42, 0.40, 0.38), vec3(0.66, 0.70, 0.78), hemi);
+    vec3 c = vColor.rgb * (ambient + d * vec3(0.72, 0.68, 0.60));
+    c += vGlow.rgb * vGlow.a * (0.55 + 0.45 * sin(uTime * 5.0));
+    fragColor = vec4(c, vColor.a);
+}
+)";
+
+constexpr const char* kShadowVs = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 4) in mat4 iModel;
+uniform mat4 uViewProj;
+out vec2 vUv;
+void main() {
+    vUv = aPos.xz * 2.0;
+    gl_Position = uViewProj * iModel * vec4(aPos, 1.0);
+}
+)";
+
+constexpr const char* kShadowFs = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+out vec4 fragColor;
+void main() {
+    float r = length(vUv);
+    float a = (1.0 - smoothstep(0.25, 1.0, r)) * 0.3;
+    fragColor = vec4(0.08, 0.14, 0.06, a);
+}
+)";
+
+glm::vec4 ToVec(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+
+bool HasRendererAbove(const SceneObject& o) {
+    for (const SceneObject* p = o.Parent(); p != nullptr; p = p->Parent())
+        if (p->GetComponent<MeshRenderer>() != nullptr) return true;
+    return false;
+}
+
+glm::vec4 ParticleColor(const std::string& effect, int i) {
+    auto has = [&](const char* s) { return effect.find(s) != std::string::npos; };
+    if (has("coin") || has("gold") || has("money") || has("gem")) return i % 3 ? glm::vec4(1.0f, 0.84f, 0.2f, 1) : glm::vec4(1, 1, 0.7f, 1);
+    if (has("water") || has("spray") || has("rain")) return i % 2 ? glm::vec4(0.45f, 0.75f, 1.0f, 0.9f) : glm::vec4(0.8f, 0.93f, 1, 0.9f);
+    if (has("harvest") || has("leaf") || has("grow") || has("seed")) return i % 2 ? glm::vec4(0.5f, 0.85f, 0.3f, 1) : glm::vec4(1.0f, 0.9f, 0.35f, 1);
+    if (has("smoke") || has("dust")) return {0.92f, 0.9f, 0.86f, 0.8f};
+    if (has("heart") || has("love")) return {1.0f, 0.45f, 0.65f, 1};
+    static const glm::vec4 confetti[5] = {{1, 0.35f, 0.35f, 1}, {1, 0.8f, 0.2f, 1}, {0.3f, 0.8f, 0.4f, 1}, {0.3f, 0.6f, 1, 1}, {0.8f, 0.4f, 1, 1}};
+    return confetti[i % 5];
+}
+
+bool Continuous(const std::string& effect) {
+    for (const char* s : {"spray", "water", "smoke", "loop", "rain"})
+        if (effect.find(s) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
+
+WorldRenderer::WorldRenderer() {
+    std::string error;
+    program_ = BuildProgram(kWorldVs, kWorldFs, error);
+    if (!program_) {
+        Log::Error("world shader: " + error);
+        return;
+    }
+    shadowProgram_ = BuildProgram(kShadowVs, kShadowFs, error);
+    if (!shadowProgram_) Log::Error("shadow shader: " + error);
+    uViewProj_ = glGetUniformLocation(program_.Id(), "uViewProj");
+    uLight_ = glGetUniformLocation(program_.Id(), "uLight");
+    uTime_ = glGetUniformLocation(program_.Id(), "uTime");
+    if (shadowProgram_) uShadowViewProj_ = glGetUniformLocation(shadowProgram_.Id(), "uViewProj");
+
+    models::MeshBuilder quad;
+    quad.Quad({-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f});
+    shadowQuad_ = Upload(quad.Take());
+    models::MeshBuilder cube;
+    cube.Box({0, 0, 0}, glm::vec3(1.0f));
+    particleCube_ = Upload(cube.Take());
+}
+
+WorldRenderer::~WorldRenderer() = default;
+
+WorldRenderer::GpuMesh WorldRenderer::Upload(const models::Mesh& mesh) {
+    GpuMesh g;
+    g.vao = MakeVertexArray();
+    g.vertices = MakeBuffer();
+    g.indices = MakeBuffer();
+    g.instances = MakeBuffer();
+    glBindVertexArray(g.vao.Id());
+    glBindBuffer(GL_ARRAY_BUFFER, g.vertices.Id());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(models::Vertex)), mesh.vertices.data(),
+                 GL_STATIC_DRAW);
+    const auto stride = static_cast<GLsizei>(sizeof(models::Vertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(models::Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(models::Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(models::Vertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(models::Vertex, part)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indices.Id());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, g.instances.Id());
+    const auto istride = static_cast<GLsizei>(sizeof(Instance));
+    for (int col = 0; col < 4; ++col) {
+        glEnableVertexAttribArray(4 + col);
+        glVertexAttribPointer(4 + col, 4, GL_FLOAT, GL_FALSE, istride,
+                              reinterpret_cast<void*>(offsetof(Instance, model) + sizeof(glm::vec4) * col));
+        glVertexAttribDivisor(4 + col, 1);
+    }
+    const std::size_t offsets[4] = {offsetof(Instance, tint), offsetof(Instance, anim), offsetof(Instance, material),
+                                    offsetof(Instance, glow)};
+    for (int k = 0; k < 4; ++k) {
+        glEnableVertexAttribArray(8 + k);
+        glVertexAttribPointer(8 + k, 4, GL_FLOAT, GL_FALSE, istride, reinterpret_cast<void*>(offsets[k]));
+        glVertexAttribDivisor(8 + k, 1);
+    }
+    glBindVertexArray(0);
+    g.indexCount = static_cast<GLsizei>(mesh.indices.size());
+    if (!mesh.vertices.empty()) {
+        const glm::vec3 lo = mesh.Min(), hi = mesh.Max();
+        g.footprint = std::max(hi.x - lo.x, hi.z - lo.z) * 0.55f;
+        g.flat = hi.y - lo.y < 0.2f;
+    }
+    return g;
+}
+
+WorldRenderer::GpuMesh& WorldRenderer::MeshFor(const std::string& model) {
+    if (auto it = meshes_.find(model); it != meshes_.end()) return it->second;
+    auto mesh = models::BuildModel(model);
+    if (!mesh) {
+        if (reportedUnknown_.insert(model).second) Log::Warn("no model named \"" + model + "\"; drawing a marker");
+        mesh = models::MarkerMesh();
+    }
+    return meshes_.emplace(model, Upload(*mesh)).first->second;
+}
+
+void WorldRenderer::DrawGroup(GpuMesh& mesh, const std::vector<Instance>& list) {
+    if (list.empty() || mesh.indexCount == 0) return;
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.instances.Id());
+    const auto bytes = static_cast<GLsizeiptr>(list.size() * sizeof(Instance));
+    if (list.size() > mesh.capacity) {
+        glBufferData(GL_ARRAY_BUFFER, bytes, list.data(), GL_STREAM_DRAW);
+        mesh.capacity = list.size();
+    } else {
+        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, list.data());
+    }
+    glBindVertexArray(mesh.vao.Id());
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(list.size()));
+    glBindVertexArray(0);
+    ++drawCalls_;
+    instances_ += static_cast<int>(list.size());
+}
+
+void WorldRenderer::UpdateParticles(Scene& scene, float dt) {
+    std::map<const ParticleEffect*, int> seen;
+    int salt = static_cast<int>(particles_.size());
+    for (ParticleEffect* e : scene.FindObjectsOfType<ParticleEffect>()) {
+        const auto before = seenPlays_.find(e);
+        const int plays = e->Plays();
+        const bool burst = before == seenPlays_.end() ? plays > 0 && e->IsPlaying() : plays > before->second;
+        seen[e] = plays;
+        const int count = burst ? 18 : (e->IsPlaying() && Continuous(e->effect) ? 1 : 0);
+        const glm::vec3 at = e->Object().Position() + glm::vec3(0, 0.4f, 0);
+        for (int i = 0; i < count && particles_.size() < 2000; ++i, ++salt) {
+            const float a = static_cast<float>(salt) * 2.39996f;
+            const float up = 2.0f + static_cast<float>(salt % 7) * 0.35f;
+            particles_.push_back({at, {std::cos(a) * 1.6f, up, std::sin(a) * 1.6f}, ParticleColor(e->effect, salt),
+                                  0.7f + static_cast<float>(salt % 5) * 0.08f, 0.09f + static_cast<float>(salt % 3) * 0.03f});
+        }
+    }
+    seenPlays_ = std::move(seen);
+    for (auto& p : particles_) {
+        p.velocity.y -= 6.0f * dt;
+        p.position += p.velocity * dt;
+        p.life -= dt;
+    }
+    std::erase_if(particles_, [](const Particle& p) { return p.life <= 0.0f; });
+}
+
+void WorldRenderer::Draw(Scene& scene, float dt, float time, int width, int height) {
+    drawCalls_ = 0;
+    instances_ = 0;
+    glViewport(0, 0, width, height);
+    glClearColor(0.55f, 0.80f, 0.45f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Camera* cam = Camera::Main();
+    if (!Ready() || cam == nullptr) return;
+
+    std::unordered_map<std::string, std::vector<Instance>> flat, standing;
+    std::vector<Instance> shadows;
+    std::unordered_map<const SceneObject*, Track> tracks;
+    const float safeDt = std::max(dt, 1e-4f);
+    for (MeshRenderer* r : scene.FindObjectsOfType<MeshRenderer>()) {
+        const SceneObject& o = r->Object();
+        const std::string& name = r->model.empty() ? std::string("marker") : r->model;
+        GpuMesh& mesh = MeshFor(name);
+        Instance inst;
+        inst.model = o.LocalToWorld();
+        inst.tint = ToVec(r->tint);
+        inst.anim = glm::vec4(0.0f);
+        const float arc = r->GetFloat("_Arc2", 1.0f);
+        const float cutoff = r->GetFloat("_Cutoff", 0.0f);
+        inst.material = {arc, cutoff, -mesh.footprint / 0.55f * 0.5f, mesh.footprint / 0.55f};
+        inst.glow = glm::vec4(0.0f);
+        if (auto g = r->colors.find("_GlowColor"); g != r->colors.end()) inst.glow = ToVec(g->second);
+        const glm::vec3 pos = glm::vec3(inst.model[3]);
+        if (models::IsFigure(name)) {
+            Track t;
+            if (auto it = tracks_.find(&o); it != tracks_.end()) t = it->second;
+            const glm::vec3 step = pos - t.position;
+            const float speed = glm::length(glm::vec2(step.x, step.z)) / safeDt;
+            t.speed = t.speed * 0.7f + std::min(speed, 20.0f) * 0.3f;
+            t.position = pos;
+            const Animator* animator = o.GetComponentInParent<Animator>();
+            const Motion motion = ChooseMotion(animator, t.speed);
+            const float rate = motion == Motion::Run ? 2.2f : motion == Motion::Walk ? 1.0f + t.speed * 0.35f : 3.0f;
+            t.phase += dt * rate * 4.0f * (animator != nullptr ? animator->speed : 1.0f);
+            inst.anim = {static_cast<float>(motion), t.phase, 1.0f, 0.0f};
+            tracks[&o] = t;
+        }
+        (mesh.flat ? flat : standing)[name].push_back(inst);
+        if (r->castShadow && !mesh.flat && !HasRendererAbove(o)) {
+            const glm::vec3 s = o.LossyScale();
+            const float radius = mesh.footprint * std::max(std::abs(s.x), std::abs(s.z));
+            shadows.push_back({glm::scale(glm::translate(glm::mat4(1.0f), pos + glm::vec3(0, 0.03f, 0)),
+                                          glm::vec3(radius * 2.0f, 1.0f, radius * 2.0f)),
+                               glm::vec4(1), glm::vec4(0), glm::vec4(1, 0, 0, 0), glm::vec4(0)});
+        }
+    }
+    tracks_ = std::move(tracks);
+    UpdateParticles(scene, dt);
+
+    const glm::mat4 viewProj = cam->ProjectionMatrix() * cam->ViewMatrix();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(program_.Id());
+    glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
+    const glm::vec3 light = glm::normalize(glm::vec3(-0.35f, 0.85f, -0.4f));
+    glUniform3fv(uLight_, 1, glm::value_ptr(light));
+    glUniform1f(uTime_, time);
+    for (auto& [name, list] : flat) DrawGroup(meshes_.at(name), list);
+
+    if (shadowProgram_ && !shadows.empty()) {
+        glUseProgram(shadowProgram_.Id());
+        glUniformMatrix4fv(uShadowViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glDepthMask(GL_FALSE);
+        DrawGroup(shadowQuad_, shadows);
+        glDepthMask(GL_TRUE);
+        glUseProgram(program_.Id());
+    }
+    for (auto& [name, list] : standing) DrawGroup(meshes_.at(name), list);
+
+    if (!particles_.empty()) {
+        std::vector<Instance> bits;
+        bits.reserve(particles_.size());
+        for (const auto& p : particles_) {
+            const float s = p.size * std::min(1.0f, p.life * 3.0f);
+            bits.push_back({glm::scale(glm::translate(glm::mat4(1.0f), p.position), glm::vec3(s)), p.color, glm::vec4(0),
+                            glm::vec4(1, 0, 0, 0), glm::vec4(p.color.r, p.color.g, p.color.b, 0.3f)});
+        }
+        DrawGroup(particleCube_, bits);
+    }
+    glDisable(GL_DEPTH_TEST);
+}
+
+}  // namespace vt::client

@@ -1,0 +1,81 @@
+#pragma once
+// The 3D pass: every active MeshRenderer of the scene, grouped by model and
+// drawn instanced, lit by one sun and a sky/ground ambient, with a soft blob
+// shadow under each standing object, limb motions for figures and small
+// particle bursts.
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "client/gl_resources.h"
+#include "platform/render.h"
+#include "scene/models/mesh.h"
+
+namespace vt::client {
+
+// Per-instance data, laid out as the shader reads it.
+struct Instance {
+    glm::mat4 model;
+    glm::vec4 tint;
+    glm::vec4 anim;      // motion, phase, strength, unused
+    glm::vec4 material;  // _Arc2, _Cutoff, glow pulse, unused
+    glm::vec4 glow;
+};
+
+class WorldRenderer {
+public:
+    WorldRenderer();
+    ~WorldRenderer();
+    WorldRenderer(const WorldRenderer&) = delete;
+    WorldRenderer& operator=(const WorldRenderer&) = delete;
+
+    bool Ready() const { return static_cast<bool>(program_); }
+    // Draws the scene through its main camera into the bound framebuffer.
+    void Draw(Scene& scene, float dt, float time, int width, int height);
+    int LastDrawCalls() const { return drawCalls_; }
+    int LastInstances() const { return instances_; }
+
+private:
+    struct GpuMesh {
+        GlVertexArray vao;
+        GlBuffer vertices, indices, instances;
+        GLsizei indexCount = 0;
+        float footprint = 0.0f;  // radius of the blob shadow at unit scale
+        bool flat = false;       // lies on the ground: no shadow
+        std::size_t capacity = 0;
+    };
+    struct Particle {
+        glm::vec3 position, velocity;
+        glm::vec4 color;
+        float life, size;
+    };
+    struct Track {
+        glm::vec3 position{0.0f};
+        float speed = 0.0f;
+        float phase = 0.0f;
+    };
+
+    GpuMesh& MeshFor(const std::string& model);
+    GpuMesh Upload(const models::Mesh& mesh);
+    void DrawGroup(GpuMesh& mesh, const std::vector<Instance>& list);
+    void UpdateParticles(Scene& scene, float dt);
+
+    GlProgram program_, shadowProgram_;
+    GLint uViewProj_ = -1, uLight_ = -1, uTime_ = -1, uShadowViewProj_ = -1;
+    std::unordered_map<std::string, GpuMesh> meshes_;
+    std::set<std::string> reportedUnknown_;
+    GpuMesh shadowQuad_;
+    GpuMesh particleCube_;
+    std::vector<Particle> particles_;
+    std::map<const ParticleEffect*, int> seenPlays_;
+    std::unordered_map<const SceneObject*, Track> tracks_;
+    int drawCalls_ = 0;
+    int instances_ = 0;
+};
+
+}  // namespace vt::client
