@@ -1,0 +1,56 @@
+// One frame of a full store: twelve bought stalls serving their queues with
+// full coin piles, the truck on its loop, the store shown, and the rest of the
+// game scene (the farm included) running behind it.
+#include <benchmark/benchmark.h>
+
+#include "core/game_manager.h"
+#include "core/user_data.h"
+#include "scene/game_app.h"
+#include "store/the_store.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+void FillSave() {
+    vt::UserData::SetStoreUnlockedId(12);
+    vt::UserData::SetGameLevel(13);
+    vt::UserData::SetTutorialIndex(13);
+    vt::UserData::SetIsBarTutorial(0);
+    for (int i = 0; i < 12; ++i) {
+        vt::StoreData d;
+        d.storeStatus = 1;
+        d.currentPrice = 0;
+        d.storeLevel = 1 + i % 10;
+        d.speedLevel = 10;
+        d.coinCount = 60;
+        d.coinGet = 5000;
+        vt::UserData::SaveStore(i, d);
+    }
+    for (vt::FieldType crop : vt::kAllFieldTypes) {
+        vt::UserData::SetCuaHang(crop, 100000000);
+        vt::UserData::SetKho(crop, 100000000);
+    }
+}
+
+void BM_StoreFrame(benchmark::State& state) {
+    vt::GameApp game(vt::GameOptions{});
+    vt::CurrentScene().Clear();
+    FillSave();
+    game.App().LoadSceneNow("Game");
+    game.Frame(kFrame);
+    vt::GameManager::Instance()->OnButtonStoreClick();
+    // Settle: every stall in its cycle, the truck on the road, piles at sixty.
+    for (int i = 0; i < 600; ++i) game.Frame(kFrame);
+    for (auto _ : state) game.Frame(kFrame);
+    int selling = 0, coins = 0;
+    for (auto* s : vt::CurrentScene().FindObjectsOfType<vt::TheStore>(true)) {
+        if (s->isUnlocked && s->RunningSequenceCount() > 0) ++selling;
+        coins += s->SpawnedCoins();
+    }
+    state.counters["stalls_selling"] = selling;
+    state.counters["coin_objects"] = coins;
+}
+BENCHMARK(BM_StoreFrame)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
+
+}  // namespace
