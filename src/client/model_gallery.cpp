@@ -31,7 +31,7 @@ void BuildModelGallery(Scene& scene) {
         ++i;
     }
     SceneObject* ground = scene.CreateObject("Gallery.ground", root);
-    ground->SetLocalScale({40.0f, 1.0f, 60.0f});
+    ground->SetPosition({0.0f, -0.5f, 0.0f});
     ground->AddComponent<MeshRenderer>()->model = "ground_farm";
 }
 

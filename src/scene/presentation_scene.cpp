@@ -9,6 +9,11 @@
 #include "presentation/popup_view.h"
 #include "presentation/screen_fit.h"
 #include "scene/scene_context.h"
+#include "store/player_store.h"
+#if __has_include("farm/player.h")
+#include "farm/player.h"
+#define VT_HAVE_FARMER 1
+#endif
 
 namespace vt {
 namespace {
@@ -92,6 +97,23 @@ void BuildSettingPanel(SceneContext& ctx, TitleManager& title) {
     panel->SetActive(false);
 }
 
+// The settings panel freezes a character through its IsOtherPopUp setter.
+template <typename T>
+void FreezeWithTitle(TitleManager& title, T* character) {
+    if constexpr (requires(T& t) { t.SetIsOtherPopUp(true); }) {
+        if (character != nullptr) title.OnOtherPopUp.Add(character, &T::SetIsOtherPopUp);
+    }
+}
+
+void WireCharacters(SceneContext& ctx, TitleManager& title) {
+    auto* storePlayer = ctx.scene.FindObjectOfType<PlayerStore>(true);
+    title.playerStore = storePlayer;
+    FreezeWithTitle(title, storePlayer);
+#ifdef VT_HAVE_FARMER
+    FreezeWithTitle(title, ctx.scene.FindObjectOfType<Player>(true));
+#endif
+}
+
 // Points the one follow rig at the farmer on the farm and at the store player
 // in the store.
 class FollowTargetBySceneSwitch : public Component {
@@ -121,12 +143,12 @@ void BuildCameraFit(SceneContext& ctx) {
     SceneObject* farmer = ctx.scene.Find("Player", true);
     SceneObject* storePlayer = ctx.scene.Find("PlayerStore", true);
     if (farmer == nullptr && storePlayer == nullptr) return;
+    // The camera keeps its offset from the rig; the game starts on the farm.
     SceneObject* rig = ctx.scene.CreateObject("CameraFollow", ctx.root);
-    SceneObject* first = farmer != nullptr ? farmer : storePlayer;
-    rig->SetPosition(first->Position());
-    cam->SetParent(rig, true);
+    if (farmer != nullptr) rig->SetPosition(farmer->Position());
+    cam->SetParent(rig, false);
     auto* follow = rig->AddComponent<CameraFollow>();
-    follow->target = first;
+    follow->target = farmer;
     follow->mainCamera = cam->GetComponent<Camera>();
     auto* switcher = rig->AddComponent<FollowTargetBySceneSwitch>();
     switcher->follow = follow;
@@ -157,6 +179,7 @@ void BuildPresentationContent(SceneContext& ctx) {
     BuildSettingPanel(ctx, *title);
     BuildUiFit(*title);
     BuildCameraFit(ctx);
+    WireCharacters(ctx, *title);
 }
 
 }  // namespace vt

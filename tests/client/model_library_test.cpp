@@ -44,6 +44,10 @@ TEST(ModelLibrary, EveryNameBuildsASoundMesh) {
             ASSERT_TRUE(v.color.a > 0.0f) << name;
         }
         // Standing on the ground, roughly centred, of a plausible size.
+        if (name.rfind("ground_", 0) == 0) {
+            EXPECT_NEAR(mesh->Max().y, 0.5f, 0.01f) << name;
+            continue;
+        }
         EXPECT_GT(mesh->Min().y, -0.2f) << name;
         EXPECT_LT(glm::length(glm::vec2(mesh->Min().x + mesh->Max().x, mesh->Min().z + mesh->Max().z)), 2.5f) << name;
         EXPECT_LT(mesh->Max().y, 6.0f) << name;

@@ -24,7 +24,11 @@ protected:
     int Clicks() { return CurrentScene().App().GetSubsystem<AudioSystem>()->PlayCount("Click"); }
     bool Frozen() {
         const json found = Ask({{"op", "find"}, {"name", "TitleManager"}});
-        return found["objects"][0]["components"]["TitleManager"]["IsOtherPopUp"];
+        const bool title = found["objects"][0]["components"]["TitleManager"]["IsOtherPopUp"];
+        // The store player follows the title's flag.
+        const json store = Ask({{"op", "find"}, {"name", "PlayerStore"}});
+        EXPECT_EQ(store["objects"][0]["components"]["PlayerStore"]["IsOtherPopUp"], title);
+        return title;
     }
     void OpenSettings() {
         ASSERT_TRUE(Click("TitleButtonSetting.OnClick"));

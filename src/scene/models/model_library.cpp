@@ -396,14 +396,18 @@ void Plot(B& b, std::uint32_t soil, std::uint32_t furrow, std::uint32_t sheen, f
     if (sheen) b.Color(sheen).Box({size * 0.2f, 0.13f, size * 0.1f}, {size * 0.3f, 0.01f, size * 0.18f});
 }
 
+// A 60 x 60 slab whose top is 0.5 above its centre: it fills a ground
+// collider of that size centred half a unit below the walking plane.
 void Ground(B& b, std::uint32_t base, std::uint32_t patch, bool tiles) {
-    b.Color(base).Box({0, -0.05f, 0}, {1.0f, 0.1f, 1.0f});
+    constexpr float kSide = 60.0f;
+    b.Color(base).Box({0, 0.0f, 0}, {kSide, 1.0f, kSide});
     if (tiles) {
-        for (int i = 0; i < 4; ++i)
-            for (int j = 0; j < 4; ++j)
-                if ((i + j) % 2) b.Color(patch).Box({-0.375f + i * 0.25f, 0.001f, -0.375f + j * 0.25f}, {0.24f, 0.002f, 0.24f});
+        for (int i = 0; i < 20; ++i)
+            for (int j = 0; j < 20; ++j)
+                if ((i + j) % 2) b.Color(patch).Box({-28.5f + i * 3.0f, 0.501f, -28.5f + j * 3.0f}, {2.9f, 0.002f, 2.9f});
     } else {
-        for (int i = 0; i < 6; ++i) b.Color(patch).Box({-0.4f + (i * 37 % 9) * 0.1f, 0.001f, -0.4f + (i * 53 % 9) * 0.1f}, {0.12f, 0.002f, 0.08f});
+        for (int i = 0; i < 40; ++i)
+            b.Color(patch).Box({-27.0f + (i * 37 % 19) * 3.0f, 0.501f, -27.0f + (i * 53 % 19) * 3.0f}, {2.4f, 0.002f, 1.6f});
     }
 }
 
@@ -478,7 +482,7 @@ const std::map<std::string, Maker, std::less<>>& Makers() {
         m["lock"] = Lock;
         m["price_ring"] = PriceRing;
         m["ground_farm"] = [](B& b) { Ground(b, 0x8BCB5A, 0x84C453, false); };
-        m["ground_store"] = [](B& b) { Ground(b, 0xF3E5C8, 0xE8D5AE, true); };
+        m["ground_store"] = [](B& b) { Ground(b, 0xEBD9B4, 0xDDC597, true); };
         m["road"] = Road;
         m["fence"] = Fence;
         m["tree"] = Tree;

@@ -1,8 +1,9 @@
 #pragma once
 // Procedural models by name, the names MeshRenderer::model uses. Every model
 // stands on y = 0, is centred on x = z = 0 and faces +z, in world units (a
-// figure is about 1.7 tall, a land tile 1 x 1). The grounds and the road are
-// 1 x 1 and meant to be scaled to size.
+// figure is about 1.7 tall, a land tile 1 x 1). The road is 1 x 1 and meant to
+// be scaled to size; the grounds are 60 x 1 x 60 slabs with their top face
+// 0.5 above the object, like a ground collider of that size.
 #include <optional>
 #include <string>
 #include <string_view>
