@@ -189,6 +189,27 @@ TEST_F(StoreParts, TheBuyerOffersForAnOverfullBarnAndPaysOnSale) {
     EXPECT_NE(CurrentScene().Find("CartFull", true), nullptr);
 }
 
+TEST_F(StoreParts, TheBuyerLeavesWithTheFarmAndComesBackLater) {
+    Prepare([] {
+        UserData::SetGameLevel(2);
+        UserData::SetSaladKho(500);
+        UserData::SetTomatoKho(500);  // the truck keeps taking some
+    });
+    auto* vendor = CurrentScene().FindObjectOfType<VendorManager>(true);
+    ASSERT_TRUE(vendor->content->ActiveSelf());
+    EXPECT_FALSE(vendor->needShowGift);
+    Gm().OnButtonStoreClick();
+    EXPECT_FALSE(vendor->content->ActiveSelf());
+    Gm().OnButtonFarmClick();
+    EXPECT_FALSE(vendor->content->ActiveSelf());  // not re-armed yet
+    Gm().OnButtonStoreClick();
+    Seconds(20.5f);
+    EXPECT_TRUE(vendor->needShowGift);
+    Gm().OnButtonFarmClick();
+    EXPECT_TRUE(vendor->content->ActiveSelf());
+    EXPECT_EQ(vendor->countDownShowPopup, 80);
+}
+
 TEST_F(StoreParts, TheBuyerNeverComesAtLevelOne) {
     Prepare([] {
         UserData::SetSaladKho(150);
