@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     cli.add_option("--screen", screen, "screen size in pixels, WxH (default 1080x1920 headless, 540x960 window)");
     cli.add_option("--lang", options.language, "system language: ja, zh or en")->check(CLI::IsMember({"ja", "zh", "en"}));
     cli.add_option("--device-model", options.deviceModel, "device model text (e.g. iPad8,1)");
-    cli.add_option("--script", script, "read protocol lines from this file instead of stdin (headless)");
+    cli.add_option("--script", script, "headless: read protocol lines from this file instead of stdin; window: apply them after the first frame");
     cli.add_flag("--fullscreen", fullscreen, "start in full screen (window)");
     cli.add_option("--screenshot", screenshot, "render, write a PNG of the last frame and exit (window)");
     cli.add_option("--frames", frames, "frames to render before the screenshot");
@@ -92,6 +92,7 @@ int main(int argc, char** argv) {
     client.frames = frames;
     client.benchRender = benchRender;
     client.view = view;
+    client.script = script;
     client.started = started;
     return vt::client::RunDesktop(client);
 #else

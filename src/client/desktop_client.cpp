@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "core/title_manager.h"
 #include "core/user_data.h"
 #include "headless/headless_driver.h"
+#include "headless/protocol_ops.h"
 #include "platform/audio.h"
 #include "platform/autosave.h"
 #include "platform/device.h"
@@ -159,6 +161,28 @@ void ApplyView(const std::string& view) {
         if (auto* gm = GameManager::Instance()) gm->OnButtonStoreClick();
 }
 
+// Each line goes through the same operations as the headless driver; a
+// refused line is logged and the rest still run.
+void RunScript(GameApp& game, const std::string& path) {
+    std::ifstream in(path);
+    if (!in) {
+        Log::Error("cannot open script " + path);
+        return;
+    }
+    headless::ProtocolOps ops(game);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        nlohmann::json answer;
+        try {
+            answer = ops.Dispatch(nlohmann::json::parse(line));
+        } catch (const std::exception& e) {
+            answer = {{"ok", false}, {"error", e.what()}};
+        }
+        if (!answer.value("ok", false)) Log::Warn("script line refused: " + line + " -> " + answer.dump());
+    }
+}
+
 }  // namespace
 
 int RunDesktop(const ClientOptions& options) {
@@ -254,6 +278,7 @@ int RunDesktop(const ClientOptions& options) {
         game.Frame(dt);
         if (!viewApplied) {
             ApplyView(options.view);
+            if (!options.script.empty()) RunScript(game, options.script);
             viewApplied = true;
         }
         autosave.Advance(game.App().GetScene(), dt);

@@ -17,6 +17,9 @@ struct ClientOptions {
     int benchRender = 0;
     // "title" (as the game starts), "farm" (Play pressed) or "store".
     std::string view = "title";
+    // Protocol lines (as for --headless) applied once the first frame has run,
+    // to set a scene up for a screenshot or a test.
+    std::string script;
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 };
 

@@ -1,0 +1,147 @@
+// The real window under a virtual X server: it starts, draws, writes a
+// screenshot, and saves when it is terminated.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <set>
+#include <sstream>
+
+#include "scenario/child_process.h"
+
+namespace vt {
+namespace {
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+std::string FindXvfbRun() {
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path != nullptr ? path : "/usr/bin");
+    std::string dir;
+    while (std::getline(dirs, dir, ':'))
+        if (fs::exists(fs::path(dir) / "xvfb-run")) return (fs::path(dir) / "xvfb-run").string();
+    return {};
+}
+
+fs::path FreshDir(const std::string& tag) {
+    std::random_device rd;
+    fs::path dir = fs::temp_directory_path() / ("vt-client-" + tag + "-" + std::to_string(rd()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+std::vector<std::string> UnderXvfb(const std::string& xvfb, std::vector<std::string> command) {
+    std::vector<std::string> args = {xvfb, "-a", "-s", "-screen 0 1080x1920x24"};
+    args.insert(args.end(), command.begin(), command.end());
+    return args;
+}
+
+struct Decoded {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+std::uint32_t Be32(const std::string& s, std::size_t at) {
+    return (std::uint32_t(std::uint8_t(s[at])) << 24) | (std::uint32_t(std::uint8_t(s[at + 1])) << 16) |
+           (std::uint32_t(std::uint8_t(s[at + 2])) << 8) | std::uint32_t(std::uint8_t(s[at + 3]));
+}
+
+// Reads the PNGs the client writes: 8-bit RGBA, filter 0, stored deflate blocks.
+Decoded ReadPng(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Decoded out;
+    if (data.size() < 8 || data.compare(1, 3, "PNG") != 0) return out;
+    std::string z;
+    for (std::size_t at = 8; at + 8 <= data.size();) {
+        const std::uint32_t len = Be32(data, at);
+        const std::string type = data.substr(at + 4, 4);
+        if (type == "IHDR") {
+            out.width = static_cast<int>(Be32(data, at + 8));
+            out.height = static_cast<int>(Be32(data, at + 12));
+        }
+        if (type == "IDAT") z += data.substr(at + 8, len);
+        at += 12 + len;
+    }
+    std::string raw;
+    for (std::size_t at = 2; at + 5 <= z.size();) {
+        const bool last = z[at] & 1;
+        const std::size_t n = std::uint8_t(z[at + 1]) | (std::uint8_t(z[at + 2]) << 8);
+        raw += z.substr(at + 5, n);
+        at += 5 + n;
+        if (last) break;
+    }
+    const std::size_t row = static_cast<std::size_t>(out.width) * 4;
+    if (raw.size() != (row + 1) * out.height) return {};
+    for (int y = 0; y < out.height; ++y) out.rgba.insert(out.rgba.end(), raw.begin() + y * (row + 1) + 1, raw.begin() + (y + 1) * (row + 1));
+    return out;
+}
+
+class DesktopClient : public ::testing::Test {
+protected:
+    void SetUp() override {
+        xvfb = FindXvfbRun();
+        if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed";
+        dir = FreshDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
+    void TearDown() override {
+        if (!dir.empty()) fs::remove_all(dir);
+    }
+    std::string xvfb;
+    fs::path dir;
+};
+
+TEST_F(DesktopClient, RendersTheFarmAndWritesAScreenshot) {
+    const fs::path shot = dir / "farm.png";
+    testing::ChildProcess client(UnderXvfb(xvfb, {VT_BINARY, "--data-dir", (dir / "save").string(), "--screen", "540x960",
+                                                  "--screenshot", shot.string(), "--frames", "20"}));
+    ASSERT_EQ(client.Wait(), 0);
+    const Decoded png = ReadPng(shot);
+    ASSERT_EQ(png.width, 540);
+    ASSERT_EQ(png.height, 960);
+    // A drawn frame: many colours, and the UI's bright buttons among them.
+    std::set<std::uint32_t> colours;
+    int opaque = 0;
+    for (std::size_t i = 0; i < png.rgba.size(); i += 4) {
+        colours.insert(png.rgba[i] << 16 | png.rgba[i + 1] << 8 | png.rgba[i + 2]);
+        opaque += png.rgba[i + 3] == 255;
+    }
+    EXPECT_GT(colours.size(), 200u);
+    EXPECT_EQ(opaque, 540 * 960);
+    // The top and bottom rows differ: the HUD sits over the world.
+    const auto rowSum = [&](int y) {
+        long sum = 0;
+        for (int x = 0; x < 540; ++x) sum += png.rgba[(y * 540 + x) * 4] + png.rgba[(y * 540 + x) * 4 + 2];
+        return sum;
+    };
+    EXPECT_NE(rowSum(60), rowSum(480));
+}
+
+TEST_F(DesktopClient, TerminationDuringPlaySavesWhatTheNextStartReads) {
+    const fs::path script = dir / "mute.jsonl";
+    {
+        std::ofstream s(script);
+        s << R"({"op":"click","name":"TitleButtonSetting.OnClick"})" << "\n"
+          << R"({"op":"step","frames":20})" << "\n"
+          << R"({"op":"click","name":"TitleButtonSound.OnClick"})" << "\n";
+    }
+    const std::string save = (dir / "save").string();
+    // The mute setting is only cached until the game saves: SIGTERM must save it.
+    const std::string run = std::string(VT_BINARY) + " --data-dir " + save + " --screen 540x960 --script " +
+                            script.string() + " & p=$!; sleep 4; kill -TERM $p; wait $p";
+    testing::ChildProcess client(UnderXvfb(xvfb, {"/bin/sh", "-c", run}));
+    ASSERT_EQ(client.Wait(), 0);
+
+    testing::ChildProcess again({VT_BINARY, "--headless", "--data-dir", save});
+    const json state = json::parse(again.Ask(R"({"op":"state"})"));
+    EXPECT_EQ(state["userData"]["IS_MUTE_KEY"], true);
+    again.CloseInput();
+    EXPECT_EQ(again.Wait(), 0);
+}
+
+}  // namespace
+}  // namespace vt
