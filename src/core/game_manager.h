@@ -36,6 +36,12 @@ public:
     std::string japaneseFont = "NotoSansCJK-JP";
     bool isShowingLevelUpPopUp = false;
     Ref<SceneObject> dragTUT;
+    // Farm templates by crop (FieldType order): pile items and unload pieces,
+    // produce thrown by a harvest, plant visuals; and the barn's crop icons.
+    std::vector<std::string> FruitListNoBody;
+    std::vector<Ref<SceneObject>> FruitListIcon;
+    std::vector<std::string> FruitList;
+    std::vector<std::string> SeedList;
 
     static constexpr const char* kFarmMusic = "BGM_Forest_Light_Wind";
 

@@ -32,8 +32,16 @@ struct SwitchCounter : Component {
 
 json Ask(headless::HeadlessDriver& d, const json& request) { return json::parse(d.Handle(request.dump())); }
 
+// The store button shows once the farm tutorial is done; these runs start from
+// such a save.
+void PastFarmTutorial(headless::HeadlessDriver& d) {
+    Ask(d, {{"op", "store_set"}, {"key", "KEY_TutorialIndex"}, {"int", 11}});
+    Ask(d, {{"op", "reload"}});
+}
+
 TEST(HeadlessScenario, WidgetClicksGoToTheStoreAndBack) {
     headless::HeadlessDriver driver(GameOptions{});
+    PastFarmTutorial(driver);
     auto* counter = CurrentScene().CreateObject("counter")->AddComponent<SwitchCounter>();
     ASSERT_TRUE(Ask(driver, {{"op", "step"}, {"frames", 2}})["ok"]);
     EXPECT_EQ(Ask(driver, {{"op", "state"}})["scene"], "Farm");
@@ -91,13 +99,16 @@ TEST(HeadlessScenario, StoreOpsAndProjection) {
     EXPECT_EQ(Ask(driver, {{"op", "ui"}, {"name", "CoinManager.CoinText"}})["text"], "500");  // label waits for the event
     EXPECT_TRUE(Ask(driver, {{"op", "store_delete_all"}})["ok"]);
     EXPECT_FALSE(Ask(driver, {{"op", "store_get"}, {"key", "KEY_COIN_AMOUNT"}})["exists"]);
-    const json centre = Ask(driver, {{"op", "project"}, {"x", 0}, {"y", 0}, {"z", 0}});
+    // The camera starts over the farmer, 30 up and 30 back.
+    const json cam = Ask(driver, {{"op", "find"}, {"tag", "MainCamera"}})["objects"][0]["position"];
+    const json centre = Ask(driver, {{"op", "project"}, {"x", cam[0]}, {"y", cam[1].get<double>() - 30.0}, {"z", cam[2].get<double>() + 30.0}});
     EXPECT_NEAR(centre["x"].get<double>(), 540.0, 1.0);
     EXPECT_NEAR(centre["y"].get<double>(), 960.0, 1.0);
 }
 
 TEST(HeadlessScenario, ReloadRebuildsTheSceneAndKeepsTheApplicationObject) {
     headless::HeadlessDriver driver(GameOptions{});
+    PastFarmTutorial(driver);
     SceneObject* mainManager = CurrentScene().Find("MainManager");
     ASSERT_NE(mainManager, nullptr);
     ASSERT_TRUE(Ask(driver, {{"op", "click"}, {"name", "GameManager.OnButtonStoreClick"}})["ok"]);

@@ -1,0 +1,31 @@
+#pragma once
+// Distance tests the farm uses instead of physics overlaps: fields and tiles sit
+// on a flat, unrotated grid, and a query here allocates nothing.
+#include <glm/glm.hpp>
+
+#include "platform/engine.h"
+#include "platform/physics.h"
+
+namespace vt::farm {
+
+// Whether a sphere touches an axis-aligned box given by centre and half size.
+inline bool SphereTouchesBox(const glm::vec3& centre, float radius, const glm::vec3& boxCentre,
+                             const glm::vec3& half) {
+    const glm::vec3 d = glm::max(glm::abs(centre - boxCentre) - half, glm::vec3(0.0f));
+    return glm::dot(d, d) <= radius * radius;
+}
+
+// A box collider as the farm sees it: only while it is in the world.
+inline bool SphereTouchesCollider(const glm::vec3& centre, float radius, const BoxCollider& box) {
+    if (!box.Enabled() || !box.Object().ActiveInHierarchy()) return false;
+    const SceneObject& o = box.Object();
+    const glm::vec3 half = box.Size() * o.LossyScale() * 0.5f;
+    return SphereTouchesBox(centre, radius, o.Position() + box.Center(), glm::abs(half));
+}
+
+// Tiles are 1 x 0.2 x 1.
+inline bool SphereTouchesTile(const glm::vec3& centre, float radius, const glm::vec3& tile) {
+    return SphereTouchesBox(centre, radius, tile, {0.5f, 0.1f, 0.5f});
+}
+
+}  // namespace vt::farm

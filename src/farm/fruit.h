@@ -1,0 +1,33 @@
+#pragma once
+// A produce object: carry-stack items, harvest flights and the cooking bar's
+// produce.
+#include <functional>
+
+#include "core/field_type.h"
+#include "platform/engine.h"
+#include "platform/physics.h"
+
+namespace vt {
+
+class Fruit : public Component {
+public:
+    bool IsFruitOfBar = false;
+    FieldType fruitType = FieldType::Potato;
+    std::function<float(float)> scaleCurve;
+    Ref<Rigidbody> body;
+
+    bool isPickedUp() const { return isPickedUp_; }
+    void SetIsPickedUp(bool v) { isPickedUp_ = v; }
+
+    void Start() override;
+    // Harvest flight from the plant at `playerPos`.
+    void ThuHoach(const glm::vec3& playerPos, FieldType seedType, bool isStaff);
+    Sequence SeqThuHoach(FieldType seedType, bool isStaff);
+    void SetIskinamatic();
+    void Inspect(Inspector& out) const override;
+
+private:
+    bool isPickedUp_ = false;
+};
+
+}  // namespace vt

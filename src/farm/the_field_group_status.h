@@ -1,0 +1,40 @@
+#pragma once
+// A crop's fields as one group: the work summary over all their tiles, the
+// auto-completion of large groups, and the path the crop's staff member walks.
+#include <vector>
+
+#include "core/field_type.h"
+#include "farm/farm_rules.h"
+#include "platform/engine.h"
+
+namespace vt {
+
+class TheField;
+class TheLand;
+
+class TheFieldGroupStatus : public Component {
+public:
+    Ref<SceneObject> fieldInfo;
+    std::vector<Ref<TheField>> FieldList;
+    std::vector<Ref<TheLand>> LandListAll;
+    FieldType fieldType = FieldType::Potato;
+    bool wasShowInfo = false;
+
+    void Start() override;
+    void AddMoreLand(TheLand* land);
+    LandStatus GetLandStatus() const;
+    LandStatus GetLandStatusWithPlayer() const;
+    bool CanBuyStaff();
+    void ShowFieldInfo(bool value);
+    bool CheckNeedSeedingAllRest() const;
+    bool CheckNeedGrowUpAllReset() const;
+    void SeedingAllRest();
+    void GrowUpAllRest();
+    void ForceUpdateStatus(LandStatus status);
+    farm::TileCounts Counts() const;
+    // Every tile of the unlocked fields, gathered again from the fields.
+    void CollectLands();
+    void Inspect(Inspector& out) const override;
+};
+
+}  // namespace vt

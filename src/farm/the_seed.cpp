@@ -1,0 +1,95 @@
+#include "farm/the_seed.h"
+
+#include "core/game_manager.h"
+#include "core/user_data.h"
+#include "farm/farm_rules.h"
+#include "farm/farm_sound.h"
+#include "farm/fruit.h"
+#include "platform/tween.h"
+
+namespace vt {
+namespace {
+void Show(const Ref<SceneObject>& o, bool v) {
+    if (o) o->SetActive(v);
+}
+}  // namespace
+
+float TheSeed::S() const { return farm::PlantScale(seedType); }
+
+Sequence TheSeed::SeedingSeq() {
+    co_await Wait(0.5f);
+    Show(seed, true);
+    co_await Wait(0.75f);
+    Show(seed, false);
+    if (littleTree) {
+        littleTree->SetLocalScale(glm::vec3(0.0f));
+        littleTree->SetActive(true);
+        Tweens::Scale(*littleTree, glm::vec3(S()), 0.75f);
+    }
+}
+
+Sequence TheSeed::GrowUpSeq() {
+    if (growUpTree) {
+        growUpTree->SetLocalScale(glm::vec3(0.0f));
+        growUpTree->SetActive(true);
+        Tweens::Scale(*growUpTree, glm::vec3(S()), 0.75f);
+    }
+    if (littleTree) Tweens::Scale(*littleTree, glm::vec3(1.25f * S()), 0.75f);
+    co_await Wait(0.75f);
+    Show(littleTree, false);
+}
+
+void TheSeed::Seeding() { StartSequence(SeedingSeq()); }
+void TheSeed::GrowingUp() { StartSequence(GrowUpSeq()); }
+
+void TheSeed::ForceShowLitteTree() {
+    Show(seed, false);
+    if (littleTree) {
+        littleTree->SetLocalScale(glm::vec3(S()));
+        littleTree->SetActive(true);
+    }
+}
+
+void TheSeed::ForceGrowUp() {
+    Show(seed, false);
+    Show(littleTree, false);
+    if (growUpTree) {
+        growUpTree->SetLocalScale(glm::vec3(S()));
+        growUpTree->SetActive(true);
+    }
+}
+
+void TheSeed::Clearing(FieldType type, bool isStaff) {
+    if (!IsValidFieldType(type)) return;
+    if (!isStaff) farm::Vibrate(EVibrationType::VibrateSuperLight_Peek);
+    const int yield = farm::HarvestYield(type);
+    if (isStaff) {
+        UserData::SetThuHoachStaff(type, UserData::ThuHoachStaff(type) + yield);
+    } else {
+        UserData::SetThuHoach(type, UserData::ThuHoach(type) + yield);
+    }
+    StopAllSequences();
+    auto* gm = GameManager::InstanceIfAny();
+    if (gm != nullptr && gm->sceneType == GameManager::SceneType::Farm && Random::Range(0, 100) > 50) {
+        const auto idx = static_cast<std::size_t>(type);
+        if (idx < gm->FruitList.size()) {
+            SceneObject* farmGroup = gm->FarmList.empty() ? nullptr : gm->FarmList[0].Get();
+            if (SceneObject* o = Instantiate(gm->FruitList[idx], farmGroup)) {
+                o->SetActive(true);
+                if (auto* fruit = o->GetComponent<Fruit>()) fruit->ThuHoach(Object().Position(), type, isStaff);
+            }
+        }
+    }
+    Show(seed, false);
+    Show(littleTree, false);
+    Show(growUpTree, false);
+}
+
+void TheSeed::Inspect(Inspector& out) const {
+    out.Field("seedType", static_cast<int>(seedType));
+    out.Field("seed", seed && seed->ActiveSelf());
+    out.Field("littleTree", littleTree && littleTree->ActiveSelf());
+    out.Field("growUpTree", growUpTree && growUpTree->ActiveSelf());
+}
+
+}  // namespace vt

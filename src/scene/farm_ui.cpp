@@ -1,0 +1,143 @@
+#include "scene/farm_ui.h"
+
+#include "core/define.h"
+#include "presentation/drag_tut.h"
+#include "presentation/popup_view.h"
+
+namespace vt {
+namespace {
+
+SceneObject* FindOrAnchor(SceneContext& ctx, const char* name, UIAnchor::Side side, glm::vec2 offset) {
+    if (SceneObject* o = ctx.root->FindDescendant(name)) return o;
+    return ctx.ui.Anchor(ctx.canvas, name, side, offset);
+}
+
+struct RowTexts {
+    const char* speed;
+    const char* stack;
+    const char* staff;
+    const char* staffSpeed;
+    const char* staffStack;
+    const char* barn;
+    const char* title;
+};
+
+RowTexts Texts() {
+    if (Define::IsJapanese()) return {"歩く速さ", "運べる数", "スタッフ", "スタッフの速さ", "スタッフの運べる数", "倉庫", "アップグレード"};
+    return {"移动速度", "携带数量", "员工", "员工速度", "员工携带数量", "仓库", "升级"};
+}
+
+UpgradeButton* PriceButton(SceneContext& ctx, SceneObject* parent, const std::string& name, glm::vec2 at) {
+    UiBuilder& ui = ctx.ui;
+    SceneObject* b = ui.Button(parent, name, "btn_upgrade", "", at, {190, 80}, 4);
+    auto* upgrade = b->AddComponent<UpgradeButton>();
+    upgrade->mysprite = b->GetComponent<UISprite>();
+    upgrade->mybutton = b->GetComponent<UIButton>();
+    upgrade->mycollider = b->GetComponent<UIButton>();
+    upgrade->coinNeedText = ui.Label(b, name + ".coinNeedText", "0", {25, 0}, 30, 5);
+    upgrade->coinIcon = &ui.Sprite(b, name + ".coinIcon", "icon_coin", {-55, 0}, {40, 40}, 5)->Object();
+    return upgrade;
+}
+
+}  // namespace
+
+void BuildFarmControlButton(SceneContext& ctx, Player& player) {
+    SceneObject* bottom = FindOrAnchor(ctx, "HUD.Bottom", UIAnchor::Side::Bottom, {0, 130});
+    SceneObject* button = ctx.ui.Button(bottom, "Player.OnButtonControlClick", "btn_seed", "", {0, 230}, {170, 170}, 6);
+    button->GetComponent<UIButton>()->onClick.Add(&player, &Player::OnButtonControlClick);
+    player.buttonControl = button->GetComponent<UISprite>();
+    player.buttonControlBtn = button->GetComponent<UIButton>();
+    button->SetActive(false);
+}
+
+void BuildFarmHands(SceneContext& ctx, Player& player) {
+    SceneObject* bottom = FindOrAnchor(ctx, "HUD.Bottom", UIAnchor::Side::Bottom, {0, 130});
+    UISprite* atControl = ctx.ui.Sprite(bottom, "Player.handAtControlButton", "hand", {60, 180}, {110, 110}, 7);
+    atControl->Object().SetActive(false);
+    player.handAtControlButton = &atControl->Object();
+    UISprite* atStore = ctx.ui.Sprite(bottom, "Player.handAtStore", "hand", {-120, 60}, {110, 110}, 7);
+    atStore->Object().SetActive(false);
+    player.handAtStore = &atStore->Object();
+    if (SceneObject* store = ctx.root->FindDescendant("GameManager.OnButtonStoreClick")) player.storeButton = store;
+}
+
+void BuildBarnPanel(SceneContext& ctx, StoreOfFarm& barn, Player& player) {
+    UiBuilder& ui = ctx.ui;
+    const RowTexts t = Texts();
+    SceneObject* panel = ui.Panel(ctx.canvas, "StoreOfFarm.upgradeStoreUI", {0, 0}, {2000, 1136}, 40);
+    panel->AddComponent<PopupView>();
+    UISprite* veil = ui.Sprite(panel, "StoreOfFarm.veil", "popup_veil", {0, 0}, {2000, 1136}, -1);
+    veil->SetColor({0.0f, 0.0f, 0.0f, 0.5f});
+    veil->blocksTouches = true;
+    ui.Sprite(panel, "StoreOfFarm.frame", "popup_frame", {0, 0}, {600, 900});
+    ui.Label(panel, "StoreOfFarm.title", t.title, {0, 390}, 48, 2);
+    barn.upgradeStoreUI = panel;
+
+    struct Row {
+        const char* caption;
+        Ref<UILabel>* level;
+        Ref<UILabel>* value;
+        Ref<UpgradeButton>* button;
+        const char* levelName;
+        const char* valueName;
+        const char* handler;
+        void (StoreOfFarm::*click)();
+    };
+    const Row rows[] = {
+        {t.speed, &barn.playerSpeedLvText, &barn.playerCurrentSpeedText, &barn.playerButtonSpeedUp,
+         "StoreOfFarm.playerSpeedLvText", "StoreOfFarm.playerCurrentSpeedText",
+         "StoreOfFarm.OnButtonPlayerSpeedUpClicked", &StoreOfFarm::OnButtonPlayerSpeedUpClicked},
+        {t.stack, &barn.playerSTACKLvText, &barn.playerCurrentSTACKText, &barn.playerButtonSTACK,
+         "StoreOfFarm.playerSTACKLvText", "StoreOfFarm.playerCurrentSTACKText", "StoreOfFarm.OnButtonPlayerStackUp",
+         &StoreOfFarm::OnButtonPlayerStackUp},
+        {t.staff, nullptr, &barn.staffAmountText, &barn.staffButtonBuy, nullptr, "StoreOfFarm.staffAmountText",
+         "StoreOfFarm.OnButtonBuyStaffClicked", &StoreOfFarm::OnButtonBuyStaffClicked},
+        {t.staffSpeed, &barn.staffSpeedLvText, &barn.staffCurrentSpeedText, &barn.staffButtonSpeedUp,
+         "StoreOfFarm.staffSpeedLvText", "StoreOfFarm.staffCurrentSpeedText",
+         "StoreOfFarm.OnButtonStaffSpeedUpClicked", &StoreOfFarm::OnButtonStaffSpeedUpClicked},
+        {t.staffStack, &barn.staffSTACKLvText, &barn.staffCurrentSTACKText, &barn.staffButtonSTACK,
+         "StoreOfFarm.staffSTACKLvText", "StoreOfFarm.staffCurrentSTACKText", "StoreOfFarm.OnButtonStaffStackUp",
+         &StoreOfFarm::OnButtonStaffStackUp},
+        {t.barn, &barn.barnLvText, &barn.barnCapacityText, &barn.barnButtonUpgrade, "StoreOfFarm.barnLvText",
+         "StoreOfFarm.barnCapacityText", "StoreOfFarm.OnButtonUpgradeBarnClicked",
+         &StoreOfFarm::OnButtonUpgradeBarnClicked},
+    };
+    float y = 280.0f;
+    int i = 0;
+    for (const Row& row : rows) {
+        const std::string base = "StoreOfFarm.row" + std::to_string(i++);
+        ui.Sprite(panel, base, "popup_row", {0, y}, {560, 110});
+        ui.Label(panel, base + ".caption", row.caption, {-170, y + 22}, 28, 2);
+        if (row.level) *row.level = ui.Label(panel, row.levelName, "等级.1", {-170, y - 22}, 26, 2);
+        *row.value = ui.Label(panel, row.valueName, "", {0, y}, 32, 2);
+        UpgradeButton* button = PriceButton(ctx, panel, row.handler, {165, y});
+        button->Object().GetComponent<UIButton>()->onClick.Add(&barn, row.click);
+        *row.button = button;
+        y -= 120.0f;
+    }
+    SceneObject* close = ui.Button(panel, "StoreOfFarm.OnButtonCloseClicked", "btn_close", "", {260, 410}, {80, 80}, 4);
+    close->GetComponent<UIButton>()->onClick.Add(&barn, &StoreOfFarm::OnButtonCloseClicked);
+    UISprite* hand = ui.Sprite(panel, "StoreOfFarm.handAtBarnUpgrade", "hand", {230, 230}, {100, 100}, 6);
+    hand->Object().SetActive(false);
+    barn.handAtBarnUpgrade = &hand->Object();
+    player.handAtBarnUpgrade = &hand->Object();
+    panel->SetActive(false);
+}
+
+void BuildDragHint(SceneContext& ctx, const std::vector<glm::vec2>& path) {
+    SceneObject* hint = ctx.gm.dragTUT.Get();
+    if (hint == nullptr) return;
+    auto* drag = hint->AddComponent<DragTUT>();
+    SceneObject* pathRoot = ctx.scene.CreateObject("DragTUT.Path", hint);
+    drag->Path = pathRoot;
+    int i = 0;
+    for (const glm::vec2& p : path) {
+        SceneObject* point = ctx.scene.CreateObject("DragTUT.PathList." + std::to_string(i++), pathRoot);
+        point->SetLocalPosition({p.x, p.y, 0.0f});
+        drag->PathList.emplace_back(point);
+    }
+    UISprite* hand = ctx.ui.Sprite(hint, "DragTUT.handObject", "hand", path.empty() ? glm::vec2(0) : path[0], {90, 90}, 3);
+    drag->handObject = &hand->Object();
+}
+
+}  // namespace vt

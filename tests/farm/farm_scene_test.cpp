@@ -1,0 +1,325 @@
+// The farm as built from its layout, played through its components: fields
+// opening by level and paid for coin by coin, growth and harvest, damaged
+// saves, the barn's unloading, board and panel, and the staff.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "core/game_manager.h"
+#include "farm/farm_rules.h"
+#include "farm_fixture.h"
+#include "scene/assets.h"
+#include "scene/farm_layout.h"
+#include "core/define.h"
+
+namespace vt {
+namespace {
+
+using testing::FarmFixture;
+
+TEST(FarmLayoutData, TenGroupsOfNineInsideTheWalkingArea) {
+    const auto parsed = ParseFarmLayout(*FindAsset("scene/farm.json"));
+    EXPECT_TRUE(parsed.errors.empty()) << parsed.errors.front();
+    ASSERT_EQ(parsed.layout.groups.size(), 10u);
+    std::set<int> levels;
+    for (std::size_t g = 0; g < 10; ++g) {
+        const auto& group = parsed.layout.groups[g];
+        EXPECT_EQ(group.crop, kStaffGroupOrder[g]);
+        ASSERT_EQ(group.fields.size(), 9u);
+        for (const auto& f : group.fields) levels.insert(f.level);
+    }
+    // The first field of each crop opens at the level that announces it.
+    const int firstLevel[kFieldTypeCount] = {4, 1, 1, 4, 5, 6, 7, 7, 8, 9};
+    for (const auto& group : parsed.layout.groups)
+        EXPECT_EQ(group.fields[0].level, firstLevel[static_cast<int>(group.crop)]) << FieldTypeName(group.crop);
+    for (int level = 1; level <= 13; ++level) EXPECT_TRUE(levels.count(level)) << "nothing opens at " << level;
+}
+
+TEST(FarmLayoutData, BadEntriesAreNamedAndSkipped) {
+    const auto parsed = ParseFarmLayout(R"({"origin":[-113,0,-100],"farmerStart":[0,0,0],
+        "groups":[{"crop":"Banana","info":[0,0,0],"fields":[]},
+                  {"crop":"Salad","info":[0,0,0],"fields":[{"index":0,"level":40,"position":[-120,0,-100]}]}]})");
+    auto mentions = [&](const std::string& what) {
+        return std::any_of(parsed.errors.begin(), parsed.errors.end(),
+                           [&](const std::string& e) { return e.find(what) != std::string::npos; });
+    };
+    EXPECT_TRUE(mentions("\"Banana\" is not a crop"));
+    EXPECT_TRUE(mentions("Salad) must list nine fields"));
+    EXPECT_TRUE(mentions("farmerStart lies outside"));
+    EXPECT_TRUE(mentions("no group for the crop Mushroom"));
+    EXPECT_TRUE(parsed.layout.groups.empty());
+    EXPECT_FALSE(ParseFarmLayout("{oops").errors.empty());
+}
+
+class FarmScene : public FarmFixture {};
+
+TEST_F(FarmScene, FieldsOpenByLevelWithTheirPrices) {
+    SettingsStore::Current().SetInt("KEY_TutorialIndex", 13);  // the tomato group shows
+    Reload();
+    Frames(2);
+    TheField& salad0 = Field("Salad_0");
+    EXPECT_TRUE(salad0.IsActive);
+    EXPECT_EQ(salad0.unlockPrice, 100);
+    EXPECT_TRUE(salad0.priceGroup->ActiveSelf());
+    EXPECT_TRUE(salad0.fieldCollider->Enabled());
+    TheField& salad1 = Field("Salad_1");  // three levels up
+    EXPECT_FALSE(salad1.IsActive);
+    EXPECT_FALSE(salad1.lockGroup->ActiveSelf());
+    EXPECT_FALSE(salad1.fieldCollider->Enabled());
+    TheField& tomato1 = Field("Tomato_1");  // one level up: previewed under a lock
+    EXPECT_FALSE(tomato1.IsActive);
+    EXPECT_TRUE(tomato1.lockGroup->ActiveSelf());
+    EXPECT_FALSE(tomato1.fieldCollider->Enabled());
+    UserData::SetGameLevel(2);
+    EXPECT_TRUE(tomato1.IsActive);
+    EXPECT_EQ(tomato1.unlockPrice, 250);
+    EXPECT_TRUE(tomato1.fieldCollider->Enabled());
+}
+
+TEST_F(FarmScene, TheLevelRisesWhileTheFarmIsHiddenAndFieldsStillOpen) {
+    SettingsStore::Current().SetInt("KEY_TutorialIndex", 13);
+    Reload();
+    Frames(2);
+    GameManager::Instance()->OnButtonStoreClickFromBar();
+    UserData::SetGameLevel(2);
+    GameManager::Instance()->OnButtonFarmClickFromBar();
+    Frames(1);
+    EXPECT_TRUE(Field("Tomato_1").IsActive);
+}
+
+TEST_F(FarmScene, PayingStepsOpenAFieldAndAdvanceTheTutorial) {
+    Frames(2);
+    TheField& salad0 = Field("Salad_0");
+    for (int i = 0; i < 99; ++i) salad0.SetIsNearlyPlayer(true);
+    EXPECT_FALSE(salad0.isUnlocked);
+    EXPECT_EQ(UserData::Coins(), 401);
+    salad0.SetIsNearlyPlayer(true);
+    EXPECT_TRUE(salad0.isUnlocked);
+    EXPECT_EQ(UserData::Coins(), 400);
+    EXPECT_EQ(UserData::TutorialIndex(), 2);
+    EXPECT_EQ(SettingsStore::Current().GetInt(UserData::FruitUnlockedKey(FieldType::Salad), 0), 1);
+    EXPECT_EQ(salad0.LandList().size(), 9u);
+    EXPECT_EQ(UserData::LoadField("Salad_0"), (FieldData{1, 9, 0}));
+    EXPECT_EQ(salad0.theFieldGroupStatus->LandListAll.size(), 9u);
+}
+
+TEST_F(FarmScene, APartlyPaidFieldKeepsItsRemainderAcrossRestarts) {
+    Frames(2);
+    for (int i = 0; i < 30; ++i) Field("Salad_0").SetIsNearlyPlayer(true);
+    Field("Salad_0").SaveAll();
+    Reload();
+    Frames(1);
+    EXPECT_EQ(Field("Salad_0").unlockPrice, 70);
+    EXPECT_NEAR(Field("Salad_0").circleFill->GetFloat("_Arc2"), 70 * 360.0f / 100, 1e-3f);
+}
+
+TEST_F(FarmScene, DamagedRecordsReadAsDefaults) {
+    UserData::SaveField("Salad_0", FieldData{7, -5, 0});
+    UserData::SaveField("Tomato_0", FieldData{1, 99, 0});
+    for (int i = 0; i < 9; ++i)
+        UserData::SaveLand(UserData::LandKey("Tomato_0", i), LandData{i, static_cast<LandStatus>(40 + i), static_cast<FieldType>(42)});
+    SettingsStore::Current().SetInt("KEY_StoreOfFarmLevel", -3);
+    SettingsStore::Current().SetInt("KEY_PlayerSpeedLv", 999);
+    SettingsStore::Current().SetInt("KEY_StaffAmount", -2);
+    SettingsStore::Current().SetInt("KEY_TutorialIndex", 13);
+    Reload();
+    Frames(90);
+    EXPECT_FALSE(Field("Salad_0").isUnlocked);
+    EXPECT_EQ(Field("Salad_0").landAmount, 9);
+    TheField& tomato = Field("Tomato_0");
+    ASSERT_TRUE(tomato.isUnlocked);
+    ASSERT_EQ(tomato.LandList().size(), 9u);
+    for (const auto& land : tomato.LandList()) {
+        EXPECT_EQ(land->landStatus, LandStatus::Clear);
+        EXPECT_EQ(land->seedType, FieldType::Tomato);
+    }
+    EXPECT_EQ(tomato.GetLandStatus(), LandStatus::Clear);
+    EXPECT_EQ(Barn().storeLevelLabel->text, "等级.1");
+}
+
+TEST_F(FarmScene, GrowingAndHarvestingCountsIntoTheRightCarrier) {
+    SaveBoughtField(FieldType::Tomato, 0, LandStatus::Clear);
+    SettingsStore::Current().SetInt("KEY_TutorialIndex", 13);
+    Reload();
+    Frames(70);  // the group gathers its restored tiles after a second
+    TheField& tomato = Field("Tomato_0");
+    auto& group = *tomato.theFieldGroupStatus;
+    ASSERT_EQ(group.LandListAll.size(), 9u);
+    EXPECT_EQ(tomato.GetLandStatus(), LandStatus::Clear);
+    for (const auto& land : tomato.LandList()) land->Seeding(false);
+    EXPECT_EQ(tomato.GetLandStatus(), LandStatus::HaveSeed);
+    for (const auto& land : tomato.LandList()) land->ReceiveWater(true);
+    EXPECT_EQ(tomato.GetLandStatus(), LandStatus::GrowUp);
+    Frames(60);
+    tomato.LandList()[0]->Clearing(false);
+    tomato.LandList()[1]->Clearing(true);
+    tomato.LandList()[1]->Clearing(true);  // already clear: nothing more
+    EXPECT_EQ(UserData::TomatoThuHoach(), 4);
+    EXPECT_EQ(UserData::TomatoThuHoachStaff(), 4);
+    EXPECT_EQ(tomato.GetLandStatus(), LandStatus::GrowUp);
+    // A second field bought now joins the grown phase at once.
+    UserData::SetGameLevel(2);
+    UserData::SetCoins(1000);
+    TheField& tomato1 = Field("Tomato_1");
+    for (int i = 0; i < 200 && !tomato1.isUnlocked; ++i) tomato1.SetIsNearlyPlayer(true);
+    ASSERT_TRUE(tomato1.isUnlocked);
+    for (const auto& land : tomato1.LandList()) EXPECT_EQ(land->landStatus, LandStatus::GrowUp);
+    tomato.SaveAll();
+    EXPECT_EQ(UserData::LoadLand("Tomato_0_0", 0, FieldType::Tomato).landStatus, LandStatus::Clear);
+    EXPECT_EQ(UserData::LoadLand("Tomato_0_2", 2, FieldType::Tomato).landStatus, LandStatus::GrowUp);
+}
+
+TEST_F(FarmScene, LargeGroupsFinishTheLastTilesAtOnce) {
+    SaveBoughtField(FieldType::Salad, 0, LandStatus::Clear);
+    SaveBoughtField(FieldType::Salad, 1, LandStatus::Clear);
+    SettingsStore::Current().SetInt("KEY_TutorialIndex", 13);
+    SettingsStore::Current().SetInt("KEY_GameLevel", 3);
+    Reload();
+    Frames(70);
+    TheField& salad0 = Field("Salad_0");
+    auto& group = *salad0.theFieldGroupStatus;
+    ASSERT_EQ(group.LandListAll.size(), 18u);
+    for (int i = 0; i < 14; ++i) group.LandListAll[static_cast<std::size_t>(i)]->Seeding(false);
+    salad0.CheckSeedingALL();
+    EXPECT_EQ(group.Counts().haveSeed, 14);
+    group.LandListAll[14]->Seeding(false);
+    salad0.CheckSeedingALL();
+    EXPECT_EQ(group.Counts().haveSeed, 18);
+}
+
+TEST_F(FarmScene, UnloadingKeepsFullCropsAndEmptiesTheRest) {
+    UserData::SetSaladThuHoach(20);
+    UserData::SetTomatoThuHoach(45);
+    UserData::SetSaladKho(100);  // full at barn level 1
+    SettingsStore::Current().SetInt("KEY_TutorialIndex", 13);
+    Reload();
+    Frames(2);
+    Player& farmer = Farmer();
+    EXPECT_EQ(farmer.stack.StackTotalRow, 4);
+    Place(farmer.Object(), farmer.centerOfZoneSendToBarn->Position());
+    Frames(150);
+    EXPECT_EQ(UserData::TomatoKho(), 45);
+    EXPECT_EQ(UserData::TomatoThuHoach(), 0);
+    EXPECT_EQ(UserData::SaladKho(), 100);
+    EXPECT_EQ(UserData::SaladThuHoach(), 20);
+    EXPECT_EQ(farmer.stack.StackTotalRow, 1);
+    // Leaving with rows left keeps the pile; with none it is cleared.
+    Place(farmer.Object(), farmer.centerOfZoneSendToBarn->Position() + glm::vec3(0, 0, 9));
+    EXPECT_EQ(farmer.stack.StackList.size(), 4u);
+    UserData::SetSaladKho(50);
+    Place(farmer.Object(), farmer.centerOfZoneSendToBarn->Position());
+    Frames(60);
+    EXPECT_EQ(UserData::SaladKho(), 70);
+    Place(farmer.Object(), farmer.centerOfZoneSendToBarn->Position() + glm::vec3(0, 0, 9));
+    EXPECT_TRUE(farmer.stack.StackList.empty());
+}
+
+TEST_F(FarmScene, BarnPanelPricesPurchasesAndMaxima) {
+    SaveBoughtField(FieldType::Salad, 0, LandStatus::Clear);
+    SaveBoughtField(FieldType::Tomato, 0, LandStatus::Clear);
+    SettingsStore::Current().SetInt("KEY_GameLevel", 2);
+    SettingsStore::Current().SetInt("KEY_COIN_AMOUNT", 5000);
+    SettingsStore::Current().SetInt("KEY_TutorialIndex", 12);
+    Reload();
+    Frames(90);
+    StoreOfFarm& barn = Barn();
+    barn.ShowUpgradePopUp();
+    EXPECT_TRUE(barn.upgradeStoreUI->ActiveSelf());
+    EXPECT_EQ(barn.countTask, 2);
+    EXPECT_EQ(barn.barnCapacityText->Text(), "100");
+    EXPECT_EQ(barn.playerCurrentSpeedText->Text(), "100%");
+    EXPECT_EQ(barn.barnButtonUpgrade->coinNeedText->Text(), Define::ConvertCoinView(500, 2));
+    EXPECT_EQ(barn.staffButtonBuy->coinNeedText->Text(), Define::ConvertCoinView(1000, 2));
+    barn.OnButtonBuyStaffClicked();
+    EXPECT_EQ(UserData::StaffAmount(), 1);
+    EXPECT_EQ(UserData::Coins(), 4000);
+    EXPECT_EQ(UserData::TutorialIndex(), 13);
+    EXPECT_EQ(barn.countTask, 1);
+    EXPECT_EQ(barn.StaffPrice, 3000);
+    barn.OnButtonBuyStaffClicked();
+    EXPECT_EQ(barn.countTask, 0);
+    EXPECT_FALSE(barn.staffButtonBuy->mycollider->ColliderEnabled());
+    UserData::SetCoins(100000);
+    barn.OnButtonBuyStaffClicked();  // every group staffed: nothing
+    EXPECT_EQ(UserData::StaffAmount(), 2);
+    UserData::SetPlayerSpeedLv(10);
+    EXPECT_EQ(barn.playerCurrentSpeedText->Text(), "190%");
+    barn.OnButtonPlayerSpeedUpClicked();
+    EXPECT_EQ(UserData::PlayerSpeedLv(), 11);
+    EXPECT_EQ(barn.playerButtonSpeedUp->coinNeedText->Text(), "MAX");
+    barn.OnButtonPlayerSpeedUpClicked();
+    EXPECT_EQ(UserData::PlayerSpeedLv(), 11);
+    EXPECT_NEAR(Farmer().SPEED_PER_LEVEL, 11.0f, 1e-5f);
+    UserData::SetStoreOfFarmLevel(19);
+    EXPECT_EQ(barn.barnButtonUpgrade->coinNeedText->Text(), Define::ConvertCoinView(9500, 2));
+    barn.OnButtonUpgradeBarnClicked();
+    EXPECT_EQ(barn.barnButtonUpgrade->coinNeedText->Text(), "MAX");
+    barn.OnButtonCloseClicked();
+    EXPECT_EQ(barn.isShowingUIStatus, 2);
+    EXPECT_FALSE(barn.upgradeStoreUI->ActiveSelf());
+}
+
+TEST_F(FarmScene, BoardShowsBoughtCropsAgainstCapacity) {
+    SaveBoughtField(FieldType::Salad, 0, LandStatus::Clear);
+    for (FieldType crop : {FieldType::Tomato, FieldType::Carrot, FieldType::Potato})
+        SettingsStore::Current().SetInt(UserData::FruitUnlockedKey(crop), 1);
+    UserData::SetSaladKho(37);
+    Reload();
+    Frames(2);
+    StoreOfFarm& barn = Barn();
+    EXPECT_EQ(barn.countFruitUnlocked, 4);
+    EXPECT_TRUE(barn.mainGroup->ActiveSelf());
+    EXPECT_NEAR(barn.mainGroup->LocalPosition().x, -11.23f, 1e-4f);
+    EXPECT_NEAR(barn.centerFrame->LocalScale().y, 3.2f, 1e-4f);
+    ItemKho& salad = *barn.itemList[static_cast<int>(FieldType::Salad)];
+    EXPECT_EQ(salad.amountLabel->text, "37/100");
+    EXPECT_NEAR(salad.fillSprite->GetFloat("_Cutoff"), 0.37f, 1e-5f);
+    EXPECT_FALSE(barn.itemList[static_cast<int>(FieldType::Mushroom)]->Object().ActiveSelf());
+    UserData::SetStoreOfFarmLevel(2);
+    EXPECT_EQ(salad.amountLabel->text, "37/150");
+}
+
+TEST_F(FarmScene, StaffWorkTheirGroupAndWaitWhenTheBarnIsFull) {
+    SaveBoughtField(FieldType::Salad, 0, LandStatus::GrowUp);
+    SettingsStore::Current().SetInt("KEY_TutorialIndex", 13);
+    SettingsStore::Current().SetInt("KEY_StaffAmount", 1);
+    UserData::SetSaladKho(100);
+    UserData::SetSaladThuHoachStaff(48);
+    Reload();
+    Frames(100);
+    auto* manager = StaffManager::Instance();
+    ASSERT_EQ(manager->StaffList.size(), 1u);
+    TheStaff& staff = *manager->StaffList[0];
+    EXPECT_TRUE(staff.IsStartWorking);
+    EXPECT_EQ(staff.fieldType, FieldType::Salad);
+    EXPECT_NEAR(staff.SPEED_PER_LEVEL, 5.0f, 1e-5f);
+    // It reaches the field, harvests past its stack and waits under the sign.
+    for (int i = 0; i < 1200 && !staff.isWaitingStore; ++i) Frames(1);
+    EXPECT_TRUE(staff.isWaitingStore);
+    EXPECT_TRUE(staff.barnFull->ActiveSelf());
+    EXPECT_EQ(staff.lastAnim, "idle_wait");
+    EXPECT_GE(UserData::SaladThuHoachStaff(), 50);
+    EXPECT_EQ(UserData::SaladThuHoach(), 0);
+    // Room in the barn sends it home to unload.
+    UserData::SetSaladKho(0);
+    for (int i = 0; i < 1200 && UserData::SaladKho() == 0; ++i) Frames(1);
+    EXPECT_GT(UserData::SaladKho(), 0);
+    EXPECT_FALSE(staff.barnFull->ActiveSelf());
+}
+
+TEST_F(FarmScene, StaffAreNeverBoundToTheSameGroup) {
+    SaveBoughtField(FieldType::Salad, 0, LandStatus::Clear);
+    SettingsStore::Current().SetInt("KEY_StaffAmount", 2);
+    SettingsStore::Current().SetInt("KEY_TutorialIndex", 13);
+    Reload();
+    Frames(100);
+    auto* manager = StaffManager::Instance();
+    ASSERT_EQ(manager->StaffList.size(), 2u);
+    EXPECT_TRUE(manager->StaffList[0]->IsStartWorking);
+    EXPECT_FALSE(manager->StaffList[1]->IsStartWorking);  // spawned, but no group left
+    EXPECT_EQ(manager->CountNewTask(), 0);
+}
+
+}  // namespace
+}  // namespace vt

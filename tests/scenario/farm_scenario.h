@@ -1,0 +1,81 @@
+#pragma once
+// Playing the farm through the line protocol only: touch drags steered with
+// `project`, widget clicks, state and find.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "headless/headless_driver.h"
+
+namespace vt::testing {
+
+class FarmPlayer {
+public:
+    using json = nlohmann::json;
+    explicit FarmPlayer(headless::HeadlessDriver& d) : d_(d) {}
+
+    // Starts play from the title screen, as a player would.
+    void PressPlay() {
+        Step(2);
+        if (Ui("TitleButtonPlay.OnClick")["visible"] == true) Click("TitleButtonPlay.OnClick");
+        Step(30);
+    }
+
+    json Ask(const json& request) { return json::parse(d_.Handle(request.dump())); }
+    void Step(int frames) { Ask({{"op", "step"}, {"frames", frames}}); }
+    json State() { return Ask({{"op", "state"}}); }
+    int Value(const std::string& key) { return State()["userData"][key].get<int>(); }
+    json Position() { return State()["player"]["position"]; }
+    json PositionOf(const std::string& name) { return Ask({{"op", "find"}, {"name", name}})["objects"][0]["position"]; }
+    json Ui(const std::string& name) { return Ask({{"op", "ui"}, {"name", name}}); }
+    bool Click(const std::string& name) { return Ask({{"op", "click"}, {"name", name}})["ok"].get<bool>(); }
+
+    static double FlatDistance(const json& a, const json& b) {
+        return std::hypot(a[0].get<double>() - b[0].get<double>(), a[2].get<double>() - b[2].get<double>());
+    }
+
+    // Drags the finger the way the farmer should go, in short strokes, until it
+    // is within `tolerance` of the ground point (x, z).
+    bool WalkTo(double x, double z, double tolerance = 0.3, int maxStrokes = 200) {
+        for (int i = 0; i < maxStrokes; ++i) {
+            const json at = Position();
+            const double dx = x - at[0].get<double>(), dz = z - at[2].get<double>();
+            const double dist = std::hypot(dx, dz);
+            if (dist <= tolerance) return true;
+            const json from = Ask({{"op", "project"}, {"x", at[0]}, {"y", 0.0}, {"z", at[2]}});
+            const json to = Ask({{"op", "project"}, {"x", x}, {"y", 0.0}, {"z", z}});
+            double sx = to["x"].get<double>() - from["x"].get<double>();
+            double sy = to["y"].get<double>() - from["y"].get<double>();
+            const double len = std::hypot(sx, sy);
+            if (len < 1e-6) return true;
+            sx /= len;
+            sy /= len;
+            Ask({{"op", "touch"}, {"phase", "down"}, {"x", kFinger[0]}, {"y", kFinger[1]}});
+            Step(1);
+            Ask({{"op", "touch"}, {"phase", "move"}, {"x", kFinger[0] + sx * 40.0}, {"y", kFinger[1] + sy * 40.0}});
+            // Walking at half speed or more: about 0.05 a frame.
+            const int frames = std::max(1, std::min(20, static_cast<int>(dist / 0.06)));
+            Step(frames);
+            Ask({{"op", "touch"}, {"phase", "up"}, {"x", kFinger[0] + sx * 40.0}, {"y", kFinger[1] + sy * 40.0}});
+            // Let the follow camera settle: a resting finger over a moving
+            // camera reads as a drag.
+            Step(30);
+        }
+        return false;
+    }
+
+    // Works a field by walking through it from its front edge to its back edge
+    // (or back), the tiles in front of the farmer being worked as it goes.
+    void WalkThrough(const json& field, bool forwards) {
+        const double x = field[0].get<double>(), z = field[2].get<double>();
+        WalkTo(x, z + (forwards ? 2.3 : -2.3), 0.2);
+    }
+
+private:
+    static constexpr double kFinger[2] = {540.0, 1000.0};
+    headless::HeadlessDriver& d_;
+};
+
+}  // namespace vt::testing
