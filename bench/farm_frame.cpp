@@ -87,4 +87,17 @@ void BM_FarmFrameHarvesting(benchmark::State& state) {
 }
 BENCHMARK(BM_FarmFrameHarvesting)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
+// The same scene from an empty save (nothing bought, no staff, farmer idle):
+// what the rest of the game costs, to set the farm's share against. Run it on
+// its own (--benchmark_filter=Fresh): the game is one per process.
+void BM_FreshFarmFrame(benchmark::State& state) {
+    static vt::GameApp* game = [] {
+        auto* g = new vt::GameApp(vt::GameOptions{});
+        for (int i = 0; i < 150; ++i) g->Frame(kFrame);
+        return g;
+    }();
+    for (auto _ : state) game->Frame(kFrame);
+}
+BENCHMARK(BM_FreshFarmFrame)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
 }  // namespace

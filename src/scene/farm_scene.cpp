@@ -55,7 +55,8 @@ TheField* BuildField(Scene& scene, SceneObject* groupObj, TheFieldGroupStatus& g
     o->SetTag("FieldTag");
     auto* box = o->AddComponent<BoxCollider>();
     box->SetSize({2.5f, 1.0f, 2.5f});
-    box->SetIsTrigger(true);
+    // Above the ground, so that ninety fields make no contact pairs with it.
+    box->SetCenter({0.0f, 0.6f, 0.0f});
     auto* field = o->AddComponent<TheField>();
     field->MyLevel = f.level;
     field->fieldType = crop;
