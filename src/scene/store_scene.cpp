@@ -4,6 +4,7 @@
 // whichever scene is shown; the group holds only what the Store scene shows.
 #include <cmath>
 
+#include "farm/player.h"
 #include "platform/camera.h"
 #include "platform/physics.h"
 #include "platform/render.h"
@@ -190,6 +191,14 @@ void BuildVendor(SceneContext& ctx, const StoreLayout& layout, SceneObject* logi
     Scene& scene = ctx.scene;
     auto* vendor = scene.CreateObject("VendorManager", logic)->AddComponent<VendorManager>();
     vendor->fruitFullBase = kCartFullTemplate;
+    // The buyer's pop-up freezes the farmer, and waits while another one does.
+    vendor->farmerIsOtherPopUp = [] {
+        const Player* farmer = Player::InstanceIfAny();
+        return farmer != nullptr && farmer->IsOtherPopUp();
+    };
+    vendor->setFarmerIsOtherPopUp = [](bool frozen) {
+        if (Player* farmer = Player::InstanceIfAny()) farmer->SetIsOtherPopUp(frozen);
+    };
     // Laid out at a tenth so the full cart's offset lands beside the buyer.
     SceneObject* content = scene.CreateObject("VendorManager.content", ctx.farm);
     content->SetPosition(layout.vendorContent);

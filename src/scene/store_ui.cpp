@@ -89,7 +89,7 @@ void BuildStockPanel(UiBuilder& ui, SceneObject* parent) {
         const FieldType crop = kStoreCropOrder[static_cast<std::size_t>(i)];
         const std::string name = "StoreItemAmountManager.ItemList_" + std::to_string(i);
         SceneObject* rowObject = ui.Panel(gridObject, name, {0, 0}, {150, 56}, 9);
-        auto* row = rowObject->AddComponent<StoreItemAmountRow>();
+        auto* row = rowObject->AddComponent<ItemAmountManager>();
         row->mySprite = ui.Sprite(rowObject, name + ".mySprite", "Storage_theme_3", {0, 0}, {140, 50}, 1);
         ui.Sprite(rowObject, name + ".icon", "icon_" + std::to_string(static_cast<int>(crop) + 1), {-45, 0}, {44, 44}, 2);
         row->amountLabel = ui.Label(rowObject, name + ".amountLabel", "0", {20, 0}, 30, 3);

@@ -4,17 +4,6 @@
 
 namespace vt {
 
-const char* StoreItemAmountRow::SpriteFor(int value) {
-    if (value > 500) return "Storage_theme_1";
-    if (value <= 100) return "Storage_theme_3";
-    return "Storage_theme_2";
-}
-
-void StoreItemAmountRow::UpdateAmount(int value) {
-    if (amountLabel) amountLabel->SetText(std::to_string(value));
-    if (mySprite) mySprite->SetSpriteName(SpriteFor(value));
-}
-
 void StoreItemAmountManager::Subscribe(bool on) {
 #define VT_STOCK_EVENT(Crop)                                                          \
     if (on) {                                                                         \

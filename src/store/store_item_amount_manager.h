@@ -3,26 +3,18 @@
 // of empty crops hidden, and a frame that grows with the number of rows.
 #include <array>
 
+#include "farm/item_kho.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
 #include "store/store_rules.h"
 
 namespace vt {
 
-// One amount row: the number and a backing that shows how full the stock is.
-class StoreItemAmountRow : public Component {
-public:
-    Ref<UILabel> amountLabel;
-    Ref<UISprite> mySprite;
-    void UpdateAmount(int value);
-    static const char* SpriteFor(int value);
-};
-
 class StoreItemAmountManager : public Component {
 public:
     Ref<SceneObject> topFrame, frameScale, bottomFrame;
     // Rows in kStoreCropOrder (Salad first), not FieldType order.
-    std::array<Ref<StoreItemAmountRow>, kFieldTypeCount> ItemList;
+    std::array<Ref<ItemAmountManager>, kFieldTypeCount> ItemList;
     Ref<UIGrid> myGrid;
 
     void OnEnable() override;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/upgrade_button.h"
+#include "farm/player.h"
 #include "platform/input.h"
 #include "store/store_item_amount_manager.h"
 #include "store/vendor_manager.h"
@@ -167,20 +168,19 @@ TEST_F(StoreParts, TheBuyerOffersForAnOverfullBarnAndPaysOnSale) {
     ASSERT_NE(vendor, nullptr);
     SceneObject* farmer = CurrentScene().CreateObject("TestFarmer");
     vendor->player = farmer;
-    bool frozen = false;
-    vendor->setFarmerIsOtherPopUp = [&](bool f) { frozen = f; };
+    auto frozen = [] { return Player::Instance()->IsOtherPopUp(); };
     EXPECT_TRUE(vendor->content->ActiveSelf());
     farmer->SetPosition(vendor->vendorPoint->Position() + glm::vec3(1.0f, 0, 0));
     Frames(80);
     EXPECT_FALSE(vendor->popupUI->ActiveSelf());
     Frames(2);
     ASSERT_TRUE(vendor->popupUI->ActiveSelf());
-    EXPECT_TRUE(frozen);
+    EXPECT_TRUE(frozen());
     EXPECT_EQ(vendor->TotalPrice, 1040);
     EXPECT_EQ(vendor->priceText->Text(), "+1.04k");
     const int coins = UserData::Coins();
     vendor->OnButtonSellClicked();
-    EXPECT_FALSE(frozen);
+    EXPECT_FALSE(frozen());
     EXPECT_EQ(UserData::Coins(), coins + 1040);
     EXPECT_EQ(UserData::SaladKho(), 130);
     EXPECT_EQ(UserData::TomatoKho(), 104);
