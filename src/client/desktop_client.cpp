@@ -126,6 +126,13 @@ private:
 class FrameStats {
 public:
     void Add(double ms) { samples_.push_back(ms); }
+    // Where the time goes: game update, 3D pass, UI pass, swap and finish.
+    void AddPhases(double game, double world, double ui, double swap) {
+        phases_[0] += game;
+        phases_[1] += world;
+        phases_[2] += ui;
+        phases_[3] += swap;
+    }
     void Print() {
         if (samples_.empty()) return;
         std::sort(samples_.begin(), samples_.end());
@@ -134,11 +141,15 @@ public:
         getrusage(RUSAGE_SELF, &usage);
         std::printf("frames %zu  median %.2f ms  p99 %.2f ms  max %.2f ms  peak RSS %.1f MB\n", samples_.size(), at(0.5),
                     at(0.99), samples_.back(), usage.ru_maxrss / 1024.0);
+        const double n = static_cast<double>(samples_.size());
+        std::printf("mean per frame: game %.2f ms  3D %.2f ms  UI %.2f ms  swap %.2f ms\n", phases_[0] / n, phases_[1] / n,
+                    phases_[2] / n, phases_[3] / n);
         std::fflush(stdout);
     }
 
 private:
     std::vector<double> samples_;
+    double phases_[4] = {0, 0, 0, 0};
 };
 
 std::vector<std::uint8_t> ReadBackBuffer(int width, int height) {
@@ -276,6 +287,7 @@ int RunDesktop(const ClientOptions& options) {
         last = frameStart;
         time += dt;
         game.Frame(dt);
+        const auto gameDone = Clock::now();
         if (!viewApplied) {
             ApplyView(options.view);
             if (!options.script.empty()) RunScript(game, options.script);
@@ -283,7 +295,9 @@ int RunDesktop(const ClientOptions& options) {
         }
         autosave.Advance(game.App().GetScene(), dt);
         world.Draw(game.App().GetScene(), dt, static_cast<float>(time), width, height);
+        const auto worldDone = Clock::now();
         ui.Draw(game.App().GetScene(), width, height);
+        const auto uiDone = Clock::now();
         ++framesDrawn;
         if (framesDrawn == 1) Log::Info("first frame after " + std::to_string(static_cast<int>(MsSince(options.started))) + " ms");
         if (!options.screenshot.empty() && framesDrawn >= std::max(1, options.frames)) {
@@ -297,6 +311,8 @@ int RunDesktop(const ClientOptions& options) {
         if (options.benchRender > 0) {
             glFinish();
             stats.Add(MsSince(frameStart));
+            auto ms = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
+            stats.AddPhases(ms(frameStart, gameDone), ms(gameDone, worldDone), ms(worldDone, uiDone), MsSince(uiDone));
             if (framesDrawn >= framesWanted) break;
             continue;
         }

@@ -27,11 +27,11 @@ layout(location = 9) in vec4 iAnim;
 layout(location = 10) in vec4 iMaterial;
 layout(location = 11) in vec4 iGlow;
 uniform mat4 uViewProj;
+uniform vec3 uLight;
+uniform float uTime;
 out vec4 vColor;
-out vec3 vNormal;
 out vec3 vLocal;
 out vec4 vMaterial;
-out vec4 vGlow;
 
 mat3 rotX(float a) { float c = cos(a), s = sin(a); return mat3(1.0, 0.0, 0.0, 0.0, c, s, 0.0, -s, c); }
 mat3 rotY(float a) { float c = cos(a), s = sin(a); return mat3(c, 0.0, -s, 0.0, 1.0, 0.0, s, 0.0, c); }
@@ -80,38 +80,41 @@ void main() {
     if (motion == 2 || motion == 3) p.y += abs(cos(ph)) * (motion == 3 ? 0.08 : 0.04);
     if (motion == 1 || motion == 9) p.y += (sin(ph * 0.5) * 0.5 + 0.5) * 0.015 * step(0.5, aPos.y);
     vLocal = p;
-    vColor = aColor * iTint;
-    vNormal = normalize(mat3(iModel) * n);
+    // Faces are flat, so lighting per vertex equals lighting per pixel, and
+    // leaves the software rasteriser only a colour to write.
+    vec3 N = normalize(mat3(iModel) * n);
+    float d = max(dot(N, uLight), 0.0);
+    float hemi = 0.5 + 0.5 * N.y;
+    vec3 ambient = mix(vec3(0.42, 0.40, 0.38), vec3(0.66, 0.70, 0.78), hemi);
+    vec4 base = aColor * iTint;
+    vec3 c = base.rgb * (ambient + d * vec3(0.72, 0.68, 0.60));
+    c += iGlow.rgb * iGlow.a * (0.55 + 0.45 * sin(uTime * 5.0));
+    vColor = vec4(c, base.a);
     vMaterial = iMaterial;
-    vGlow = iGlow;
     gl_Position = uViewProj * iModel * vec4(p, 1.0);
 }
 )";
 
-constexpr const char* kWorldFs = R"(#version 300 es
+// The cut-away materials ("_Arc2", "_Cutoff") need discard, which costs the
+// software rasteriser its early depth test; only their draws use that variant.
+constexpr const char* kWorldFsHead = "#version 300 es\n";
+constexpr const char* kCutAwayDefine = "#define CUT_AWAY 1\n";
+constexpr const char* kWorldFs = R"(
 precision mediump float;
 in vec4 vColor;
-in vec3 vNormal;
 in vec3 vLocal;
 in vec4 vMaterial;
-in vec4 vGlow;
-uniform vec3 uLight;
-uniform float uTime;
 out vec4 fragColor;
 void main() {
+#ifdef CUT_AWAY
     if (vMaterial.x < 0.999) {
         float a = atan(vLocal.x, vLocal.z) / 6.2831853;
         if (a < 0.0) a += 1.0;
         if (a > vMaterial.x) discard;
     }
     if (vMaterial.y > 0.001 && vMaterial.w > 0.0 && (vLocal.x - vMaterial.z) / vMaterial.w < vMaterial.y) discard;
-    vec3 N = normalize(vNormal);
-    float d = max(dot(N, uLight), 0.0);
-    float hemi = 0.5 + 0.5 * N.y;
-    vec3 ambient = mix(vec3(0.42, 0.40, 0.38), vec3(0.66, 0.70, 0.78), hemi);
-    vec3 c = vColor.rgb * (ambient + d * vec3(0.72, 0.68, 0.60));
-    c += vGlow.rgb * vGlow.a * (0.55 + 0.45 * sin(uTime * 5.0));
-    fragColor = vec4(c, vColor.a);
+#endif
+    fragColor = vColor;
 }
 )";
 
@@ -166,16 +169,16 @@ bool Continuous(const std::string& effect) {
 
 WorldRenderer::WorldRenderer() {
     std::string error;
-    program_ = BuildProgram(kWorldVs, kWorldFs, error);
+    program_ = BuildProgram(kWorldVs, (std::string(kWorldFsHead) + kWorldFs).c_str(), error);
     if (!program_) {
         Log::Error("world shader: " + error);
         return;
     }
+    cutAwayProgram_ = BuildProgram(kWorldVs, (std::string(kWorldFsHead) + kCutAwayDefine + kWorldFs).c_str(), error);
+    if (!cutAwayProgram_) Log::Error("cut-away shader: " + error);
     shadowProgram_ = BuildProgram(kShadowVs, kShadowFs, error);
     if (!shadowProgram_) Log::Error("shadow shader: " + error);
-    uViewProj_ = glGetUniformLocation(program_.Id(), "uViewProj");
-    uLight_ = glGetUniformLocation(program_.Id(), "uLight");
-    uTime_ = glGetUniformLocation(program_.Id(), "uTime");
+
     if (shadowProgram_) uShadowViewProj_ = glGetUniformLocation(shadowProgram_.Id(), "uViewProj");
 
     models::MeshBuilder quad;
@@ -297,7 +300,7 @@ void WorldRenderer::Draw(Scene& scene, float dt, float time, int width, int heig
     Camera* cam = Camera::Main();
     if (!Ready() || cam == nullptr) return;
 
-    std::unordered_map<std::string, std::vector<Instance>> flat, standing;
+    std::map<GroupKey, Group> flat, standing;
     std::vector<Instance> shadows;
     std::unordered_map<const SceneObject*, Track> tracks;
     const float safeDt = std::max(dt, 1e-4f);
@@ -329,7 +332,9 @@ void WorldRenderer::Draw(Scene& scene, float dt, float time, int width, int heig
             inst.anim = {static_cast<float>(motion), t.phase, 1.0f, 0.0f};
             tracks[&o] = t;
         }
-        (mesh.flat ? flat : standing)[name].push_back(inst);
+        Group& group = (mesh.flat ? flat : standing)[GroupKey{name, arc < 0.999f || cutoff > 0.001f}];
+        group.translucent = group.translucent || inst.tint.a < 0.999f;
+        group.list.push_back(inst);
         if (r->castShadow && !mesh.flat && !HasRendererAbove(o)) {
             const glm::vec3 s = o.LossyScale();
             const float radius = mesh.footprint * std::max(std::abs(s.x), std::abs(s.z));
@@ -344,25 +349,38 @@ void WorldRenderer::Draw(Scene& scene, float dt, float time, int width, int heig
     const glm::mat4 viewProj = cam->ProjectionMatrix() * cam->ViewMatrix();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_CULL_FACE);
-    glUseProgram(program_.Id());
-    glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
     const glm::vec3 light = glm::normalize(glm::vec3(-0.35f, 0.85f, -0.4f));
-    glUniform3fv(uLight_, 1, glm::value_ptr(light));
-    glUniform1f(uTime_, time);
-    for (auto& [name, list] : flat) DrawGroup(meshes_.at(name), list);
+    for (const GlProgram* p : {&program_, &cutAwayProgram_}) {
+        if (!*p) continue;
+        glUseProgram(p->Id());
+        glUniformMatrix4fv(glGetUniformLocation(p->Id(), "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniform3fv(glGetUniformLocation(p->Id(), "uLight"), 1, glm::value_ptr(light));
+        glUniform1f(glGetUniformLocation(p->Id(), "uTime"), time);
+    }
+    // Opaque draws skip blending: reading the framebuffer back is what a
+    // software rasteriser pays most for.
+    auto drawGroups = [&](std::map<GroupKey, Group>& groups) {
+        for (auto& [key, group] : groups) {
+            const GlProgram& p = key.cutAway && cutAwayProgram_ ? cutAwayProgram_ : program_;
+            glUseProgram(p.Id());
+            if (group.translucent) glEnable(GL_BLEND);
+            else glDisable(GL_BLEND);
+            DrawGroup(meshes_.at(key.model), group.list);
+        }
+    };
+    drawGroups(flat);
 
     if (shadowProgram_ && !shadows.empty()) {
+        glEnable(GL_BLEND);
         glUseProgram(shadowProgram_.Id());
         glUniformMatrix4fv(uShadowViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
         glDepthMask(GL_FALSE);
         DrawGroup(shadowQuad_, shadows);
         glDepthMask(GL_TRUE);
-        glUseProgram(program_.Id());
     }
-    for (auto& [name, list] : standing) DrawGroup(meshes_.at(name), list);
+    drawGroups(standing);
 
     if (!particles_.empty()) {
         std::vector<Instance> bits;
@@ -372,6 +390,8 @@ void WorldRenderer::Draw(Scene& scene, float dt, float time, int width, int heig
             bits.push_back({glm::scale(glm::translate(glm::mat4(1.0f), p.position), glm::vec3(s)), p.color, glm::vec4(0),
                             glm::vec4(1, 0, 0, 0), glm::vec4(p.color.r, p.color.g, p.color.b, 0.3f)});
         }
+        glUseProgram(program_.Id());
+        glEnable(GL_BLEND);
         DrawGroup(particleCube_, bits);
     }
     glDisable(GL_DEPTH_TEST);

@@ -60,13 +60,22 @@ private:
         float phase = 0.0f;
     };
 
+    struct GroupKey {
+        std::string model;
+        bool cutAway = false;
+        auto operator<=>(const GroupKey&) const = default;
+    };
+    struct Group {
+        std::vector<Instance> list;
+        bool translucent = false;
+    };
     GpuMesh& MeshFor(const std::string& model);
     GpuMesh Upload(const models::Mesh& mesh);
     void DrawGroup(GpuMesh& mesh, const std::vector<Instance>& list);
     void UpdateParticles(Scene& scene, float dt);
 
-    GlProgram program_, shadowProgram_;
-    GLint uViewProj_ = -1, uLight_ = -1, uTime_ = -1, uShadowViewProj_ = -1;
+    GlProgram program_, cutAwayProgram_, shadowProgram_;
+    GLint uShadowViewProj_ = -1;
     std::unordered_map<std::string, GpuMesh> meshes_;
     std::set<std::string> reportedUnknown_;
     GpuMesh shadowQuad_;

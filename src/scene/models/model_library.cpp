@@ -399,15 +399,23 @@ void Plot(B& b, std::uint32_t soil, std::uint32_t furrow, std::uint32_t sheen, f
 // A 60 x 60 slab whose top is 0.5 above its centre: it fills a ground
 // collider of that size centred half a unit below the walking plane.
 void Ground(B& b, std::uint32_t base, std::uint32_t patch, bool tiles) {
-    constexpr float kSide = 60.0f;
-    b.Color(base).Box({0, 0.0f, 0}, {kSide, 1.0f, kSide});
+    // Only the faces that can be seen: on a software rasteriser every hidden
+    // full-screen face costs a frame's worth of depth tests.
+    constexpr float h = 30.0f, top = 0.5f;
+    auto flat = [&](float x, float z, float hx, float hz, float y) {
+        b.Quad({x - hx, y, z - hz}, {x - hx, y, z + hz}, {x + hx, y, z + hz}, {x + hx, y, z - hz});
+    };
+    b.Color(base);
+    flat(0, 0, h, h, top);
+    b.Color(base).Quad({-h, top, h}, {h, top, h}, {h, -top, h}, {-h, -top, h});
+    b.Quad({-h, top, -h}, {-h, -top, -h}, {h, -top, -h}, {h, top, -h});
+    b.Color(patch);
     if (tiles) {
         for (int i = 0; i < 20; ++i)
             for (int j = 0; j < 20; ++j)
-                if ((i + j) % 2) b.Color(patch).Box({-28.5f + i * 3.0f, 0.501f, -28.5f + j * 3.0f}, {2.9f, 0.002f, 2.9f});
+                if ((i + j) % 2) flat(-28.5f + i * 3.0f, -28.5f + j * 3.0f, 1.45f, 1.45f, top + 0.002f);
     } else {
-        for (int i = 0; i < 40; ++i)
-            b.Color(patch).Box({-27.0f + (i * 37 % 19) * 3.0f, 0.501f, -27.0f + (i * 53 % 19) * 3.0f}, {2.4f, 0.002f, 1.6f});
+        for (int i = 0; i < 40; ++i) flat(-27.0f + (i * 37 % 19) * 3.0f, -27.0f + (i * 53 % 19) * 3.0f, 1.2f, 0.8f, top + 0.002f);
     }
 }
 
