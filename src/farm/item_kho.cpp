@@ -53,6 +53,11 @@ void ItemAmountManager::UpdateAmount(int value) {
     }
 }
 
+void ItemAmountManager::Inspect(Inspector& out) const {
+    out.Field("amount", amountLabel ? amountLabel->Text() : std::string());
+    out.Field("sprite", mySprite ? mySprite->SpriteName() : std::string());
+}
+
 void ItemStatus::CountDown(float duration, int type) {
     if (icon) {
         icon->SetSpriteName(type == 0 ? "gauge_item_icon_1" : "gauge_item_icon_2");

@@ -30,6 +30,7 @@ public:
     Ref<UILabel> amountLabel;
     Ref<UISprite> mySprite;
     void UpdateAmount(int value);
+    void Inspect(Inspector& out) const override;
 };
 
 class ItemStatus : public Component {
@@ -39,6 +40,7 @@ public:
     Ref<TweenScale> tweenScale;
     void CountDown(float duration, int type);
     void ForceStop();
+    void Inspect(Inspector& out) const override { out.Field("running", running_ != 0); }
 
 private:
     Sequence CountDownSeq(float duration);

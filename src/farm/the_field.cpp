@@ -20,7 +20,7 @@ void Show(const Ref<SceneObject>& o, bool v) {
 
 // A damaged record reads as its default.
 FieldData Sanitized(FieldData d) {
-    if (d.fieldStatus != 0 && d.fieldStatus != 1) d.fieldStatus = 0;
+    if (d.fieldStatus != 0 && d.fieldStatus != 1) return FieldData{};
     if (d.landAmount < 0 || d.landAmount > 9) d.landAmount = 9;
     return d;
 }
@@ -43,7 +43,7 @@ void TheField::Start() {
         gm->OnSpeedUp.Add(this, &TheField::SpeedUp);
         isSpeedUp = gm->IsSpeedUp;
     }
-    ApplyLevel(UserData::GameLevel(), false);
+    ApplyLevel(farm::SaneGameLevel(UserData::GameLevel()), false);
 }
 
 void TheField::OnDisable() {
@@ -90,7 +90,7 @@ void TheField::ApplyLevel(int level, bool enableCollider) {
 
 void TheField::UpdateGameLevel(int value) {
     if (IsActive || isUnlocked) return;
-    ApplyLevel(value, true);
+    ApplyLevel(farm::SaneGameLevel(value), true);
 }
 
 void TheField::SpeedUp(bool value) {
@@ -178,7 +178,7 @@ void TheField::StopUnlockSound() {
 
 void TheField::SetIsNearlyPlayer(bool isNear) {
     if (!IsActive || isUnlocked) return;
-    const int level = UserData::GameLevel();
+    const int level = farm::SaneGameLevel(UserData::GameLevel());
     const int coins = UserData::Coins();
     const int pay = farm::PaymentStep(unlockPrice, coins, level);
     if (pay > 0) {

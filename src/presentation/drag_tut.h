@@ -13,6 +13,7 @@ public:
     std::vector<Ref<SceneObject>> PathList;
 
     void Start() override;
+    void Inspect(Inspector& out) const override { out.Field("points", static_cast<int>(PathList.size())); }
 };
 
 }  // namespace vt

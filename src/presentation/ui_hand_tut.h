@@ -12,6 +12,10 @@ public:
     int SecondAtTutIndex = 0;
 
     void Start() override;
+    void Inspect(Inspector& out) const override {
+        out.Field("FirstAtTutIndex", FirstAtTutIndex);
+        out.Field("SecondAtTutIndex", SecondAtTutIndex);
+    }
 };
 
 }  // namespace vt

@@ -12,6 +12,7 @@
 #include "scene/assets.h"
 #include "scene/farm_layout.h"
 #include "core/define.h"
+#include "platform/physics.h"
 
 namespace vt {
 namespace {
@@ -123,9 +124,12 @@ TEST_F(FarmScene, DamagedRecordsReadAsDefaults) {
     SettingsStore::Current().SetInt("KEY_PlayerSpeedLv", 999);
     SettingsStore::Current().SetInt("KEY_StaffAmount", -2);
     SettingsStore::Current().SetInt("KEY_TutorialIndex", 13);
+    SettingsStore::Current().SetInt("KEY_GameLevel", -4);
     Reload();
     Frames(90);
     EXPECT_FALSE(Field("Salad_0").isUnlocked);
+    EXPECT_TRUE(Field("Salad_0").IsActive);  // read as level 1
+    EXPECT_EQ(Field("Salad_0").unlockPrice, 100);
     EXPECT_EQ(Field("Salad_0").landAmount, 9);
     TheField& tomato = Field("Tomato_0");
     ASSERT_TRUE(tomato.isUnlocked);
@@ -168,6 +172,31 @@ TEST_F(FarmScene, GrowingAndHarvestingCountsIntoTheRightCarrier) {
     tomato.SaveAll();
     EXPECT_EQ(UserData::LoadLand("Tomato_0_0", 0, FieldType::Tomato).landStatus, LandStatus::Clear);
     EXPECT_EQ(UserData::LoadLand("Tomato_0_2", 2, FieldType::Tomato).landStatus, LandStatus::GrowUp);
+}
+
+TEST_F(FarmScene, HarvestsThrowProduceOnlyOnTheFarm) {
+    SaveBoughtField(FieldType::Salad, 0, LandStatus::GrowUp);
+    SettingsStore::Current().SetInt("KEY_TutorialIndex", 13);
+    Reload();
+    Frames(70);
+    auto produce = [] {
+        int n = 0;
+        for (SceneObject* o : CurrentScene().FindWithTag("Fruit", true))
+            if (!o->IsDestroyed() && o->GetComponent<Rigidbody>() != nullptr) ++n;
+        return n;
+    };
+    GameManager::Instance()->OnButtonStoreClickFromBar();
+    for (int i = 0; i < 5; ++i) Field("Salad_0").LandList()[static_cast<std::size_t>(i)]->Clearing(false);
+    EXPECT_EQ(produce(), 0);
+    EXPECT_EQ(UserData::SaladThuHoach(), 15);
+    GameManager::Instance()->OnButtonFarmClickFromBar();
+    for (int i = 5; i < 9; ++i) Field("Salad_0").LandList()[static_cast<std::size_t>(i)]->Clearing(false);
+    // About half the tiles throw one; the flights end and clean up after two seconds.
+    const int thrown = produce();
+    EXPECT_LE(thrown, 4);
+    Frames(150);
+    EXPECT_EQ(produce(), 0);
+    (void)thrown;
 }
 
 TEST_F(FarmScene, LargeGroupsFinishTheLastTilesAtOnce) {
