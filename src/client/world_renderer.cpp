@@ -85,9 +85,9 @@ void main() {
     vec3 N = normalize(mat3(iModel) * n);
     float d = max(dot(N, uLight), 0.0);
     float hemi = 0.5 + 0.5 * N.y;
-    vec3 ambient = mix(vec3(0.42, 0.40, 0.38), vec3(0.66, 0.70, 0.78), hemi);
+    vec3 ambient = mix(vec3(0.36, 0.34, 0.33), vec3(0.54, 0.57, 0.62), hemi);
     vec4 base = aColor * iTint;
-    vec3 c = base.rgb * (ambient + d * vec3(0.72, 0.68, 0.60));
+    vec3 c = base.rgb * (ambient + d * vec3(0.56, 0.53, 0.47));
     c += iGlow.rgb * iGlow.a * (0.55 + 0.45 * sin(uTime * 5.0));
     vColor = vec4(c, base.a);
     vMaterial = iMaterial;
