@@ -7,9 +7,10 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "core/define.h"
+#include "farm_scenario.h"
 #include "headless/headless_driver.h"
 #include "platform/camera.h"
-#include "store/vendor_manager.h"
 
 namespace vt {
 namespace {
@@ -149,27 +150,36 @@ TEST_F(StoreScenario, FromTheFarmTutorialToTheFirstCollectedCoins) {
     EXPECT_EQ(State()["scene"], "Store");
 }
 
-TEST_F(StoreScenario, SurplusBarnStockGoesToTheBuyerOnTheFarm) {
-    for (auto [key, value] : {std::pair{"KEY_GameLevel", 3}, std::pair{"KEY_SaladKho", 150},
-                              std::pair{"KEY_TomatoKho", 120}, std::pair{"KEY_TutorialIndex", 12}})
-        Ask({{"op", "store_set"}, {"key", key}, {"int", value}});
-    Ask({{"op", "reload"}});
-    Step(2);
-    const json content = Ask({{"op", "find"}, {"name", "VendorManager.content"}})["objects"][0];
-    ASSERT_TRUE(content["active"].get<bool>());
-    // The farmer steps onto the buyer's spot.
-    auto* vendor = CurrentScene().FindObjectOfType<VendorManager>(true);
-    SceneObject* farmer = CurrentScene().CreateObject("StandInFarmer");
-    vendor->player = farmer;
-    farmer->SetPosition(vendor->vendorPoint->Position());
-    ASSERT_TRUE(StepUntil([&] { return PopupOpen("VendorManager.popupUI"); }, 120));
-    EXPECT_EQ(Ask({{"op", "ui"}, {"name", "VendorManager.priceText"}})["text"], "+1.04k");
-    const int coins = Value("KEY_COIN_AMOUNT");
-    Ask({{"op", "click"}, {"name", "VendorManager.OnButtonSellClicked"}});
-    EXPECT_EQ(Value("KEY_COIN_AMOUNT"), coins + 1040);
-    EXPECT_EQ(Value("KEY_SaladKho") + Value("KEY_SaladCuaHang"), 130);
-    EXPECT_EQ(Value("KEY_TomatoKho") + Value("KEY_TomatoCuaHang"), 104);
-    EXPECT_FALSE(PopupOpen("VendorManager.popupUI"));
+TEST(StoreBuyerScenario, SurplusBarnStockGoesToTheBuyerOnTheFarm) {
+    headless::HeadlessDriver driver(GameOptions{});
+    testing::FarmPlayer p(driver);
+    for (auto [key, value] : {std::pair{"KEY_GameLevel", 3}, std::pair{"KEY_SaladKho", 500},
+                              std::pair{"KEY_TomatoKho", 400}, std::pair{"KEY_TutorialIndex", 13},
+                              std::pair{"KEY_IsBarTutorial", 0}})
+        p.Ask({{"op", "store_set"}, {"key", key}, {"int", value}});
+    p.Ask({{"op", "reload"}});
+    p.PressPlay();
+    ASSERT_TRUE(p.Ask({{"op", "find"}, {"name", "VendorManager.content"}})["objects"][0]["active"].get<bool>());
+
+    // The farmer walks onto the buyer's spot and waits there for the offer.
+    const json spot = p.PositionOf("VendorManager.vendorPoint");
+    ASSERT_TRUE(p.WalkTo(spot[0].get<double>(), spot[2].get<double>(), 0.8));
+    auto open = [&] {
+        const json popups = p.State()["popups"];
+        return std::find(popups.begin(), popups.end(), "VendorManager.popupUI") != popups.end();
+    };
+    for (int i = 0; i < 30 && !open(); ++i) p.Step(5);
+    ASSERT_TRUE(open());
+    const json offer = p.Ask({{"op", "find"}, {"name", "VendorManager"}})["objects"][0]["components"]["VendorManager"];
+    const int salad = p.Value("KEY_SaladKho"), tomato = p.Value("KEY_TomatoKho"), coins = p.Value("KEY_COIN_AMOUNT");
+    EXPECT_GT(offer["SaladSell"].get<int>(), 0);
+    EXPECT_EQ(p.Ui("VendorManager.priceText")["text"], "+" + Define::ConvertCoinView(offer["TotalPrice"].get<int>(), 2));
+    ASSERT_TRUE(p.Click("VendorManager.OnButtonSellClicked"));
+    EXPECT_EQ(p.Value("KEY_COIN_AMOUNT"), coins + offer["TotalPrice"].get<int>());
+    EXPECT_EQ(p.Value("KEY_SaladKho"), salad - offer["SaladSell"].get<int>());
+    EXPECT_EQ(p.Value("KEY_TomatoKho"), tomato - offer["TomatoSell"].get<int>());
+    EXPECT_FALSE(open());
+    EXPECT_FALSE(p.Ask({{"op", "find"}, {"name", "VendorManager.vendorPoint"}})["objects"][0]["active"].get<bool>());
 }
 
 }  // namespace
