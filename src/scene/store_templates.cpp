@@ -28,10 +28,15 @@ SceneObject* BuildStall(Scene& scene, SceneObject* parent, int level) {
 }
 
 SceneObject* BuildLook(Scene& scene, SceneObject* parent, int index) {
-    SceneObject* root = Model(scene, parent, "skin_" + std::to_string(index), "customer_" + std::to_string(index));
-    root->AddComponent<Animator>();
-    SceneObject* bowl = scene.CreateObject("bowl", root);
-    bowl->SetLocalPosition({0.0f, 0.12f, 0.08f});
+    // Customers scale their look by 6; the figure inside is made to stand
+    // as tall as the store player after that.
+    SceneObject* root = scene.CreateObject("skin_" + std::to_string(index), parent);
+    SceneObject* figure = Model(scene, root, "figure", "customer_" + std::to_string(index));
+    figure->SetLocalScale(glm::vec3(1.0f / 6.0f));
+    figure->AddComponent<Animator>();
+    SceneObject* bowl = Model(scene, figure, "bowl", "price_ring");
+    bowl->SetLocalPosition({0.0f, 1.1f, 0.45f});
+    bowl->SetLocalScale(glm::vec3(0.25f));
     bowl->AddComponent<TheCustomerBowl>();
     bowl->SetActive(false);
     return root;
