@@ -2,6 +2,12 @@
 // at work, one per group), the farmer harvesting in front of a ripe field.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include <algorithm>
+
 #include "core/user_data.h"
 #include "farm/player.h"
 #include "farm/staff_manager.h"
@@ -10,6 +16,16 @@
 #include "farm/the_land.h"
 #include "platform/settings_store.h"
 #include "scene/game_app.h"
+
+// Counts heap allocations, to check that a steady farm frame makes none.
+static std::atomic<long> gAllocations{0};
+void* operator new(std::size_t n) {
+    ++gAllocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -67,7 +83,13 @@ void BM_FarmFrame(benchmark::State& state) {
     vt::GameApp& game = Farm();
     vt::TheField* field = FieldAt("Salad_4");
     StartHarvest(game, *field);
-    for (auto _ : state) game.Frame(kFrame);
+    const long before = gAllocations.load();
+    long frames = 0;
+    for (auto _ : state) {
+        game.Frame(kFrame);
+        ++frames;
+    }
+    state.counters["allocsPerFrame"] = double(gAllocations.load() - before) / double(std::max(1L, frames));
     state.counters["staff"] = double(vt::StaffManager::Instance()->StaffList.size());
     state.counters["farmerState"] = double(static_cast<int>(vt::Player::Instance()->myState));
 }
@@ -96,7 +118,13 @@ void BM_FreshFarmFrame(benchmark::State& state) {
         for (int i = 0; i < 150; ++i) g->Frame(kFrame);
         return g;
     }();
-    for (auto _ : state) game->Frame(kFrame);
+    const long before = gAllocations.load();
+    long frames = 0;
+    for (auto _ : state) {
+        game->Frame(kFrame);
+        ++frames;
+    }
+    state.counters["allocsPerFrame"] = double(gAllocations.load() - before) / double(std::max(1L, frames));
 }
 BENCHMARK(BM_FreshFarmFrame)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 

@@ -119,14 +119,21 @@ std::string MapText(const StringIntMap& map) {
 
 // ---- Direct integers --------------------------------------------------------
 
+// Keys are built once: these getters run every frame.
 #define VT_DEFINE_EVENT_INT(Name, Key, Default, Ev)             \
-    int UserData::Name() { return Store().GetInt(Key, Default); } \
+    int UserData::Name() {                                       \
+        static const std::string kKey(Key);                      \
+        return Store().GetInt(kKey, Default);                    \
+    }                                                            \
     void UserData::Set##Name(int value) {                        \
         Store().SetInt(Key, value);                              \
         Ev.Invoke(value);                                        \
     }
 #define VT_DEFINE_PLAIN_INT(Name, Key, Default)                 \
-    int UserData::Name() { return Store().GetInt(Key, Default); } \
+    int UserData::Name() {                                       \
+        static const std::string kKey(Key);                      \
+        return Store().GetInt(kKey, Default);                    \
+    }                                                            \
     void UserData::Set##Name(int value) { Store().SetInt(Key, value); }
 
 VT_USER_DATA_EVENT_INTS(VT_DEFINE_EVENT_INT)
