@@ -9,14 +9,22 @@
 namespace vt {
 
 void StaffManager::Start() {
+    started_ = true;
     UserData::OnStaffUpdate.Add(this, &StaffManager::StaffUpdate);
     // Fields restore their tiles first.
     DelayMethod(this, 1.25f, [this] { LoadStaff(); });
 }
 
+// Hiding the farm cancels the wait; the staff are loaded when it shows again.
+void StaffManager::OnEnable() {
+    if (started_ && !loaded_) DelayMethod(this, 1.25f, [this] { LoadStaff(); });
+}
+
 void StaffManager::StaffUpdate(int) { AddStaff(); }
 
 void StaffManager::LoadStaff() {
+    if (loaded_) return;
+    loaded_ = true;
     const int amount = std::clamp(UserData::StaffAmount(), 0, 12);
     for (int i = 0; i < amount; ++i) AddStaff();
 }

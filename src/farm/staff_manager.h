@@ -20,6 +20,7 @@ public:
     std::vector<int> WasAssignTaskIdx;
 
     void Start() override;
+    void OnEnable() override;
     void StaffUpdate(int value);
     void AddStaff();
     void LoadStaff();
@@ -28,6 +29,8 @@ public:
 
 private:
     bool Assigned(int idx) const;
+    bool started_ = false;
+    bool loaded_ = false;
 };
 
 }  // namespace vt

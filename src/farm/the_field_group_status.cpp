@@ -6,11 +6,23 @@
 namespace vt {
 
 void TheFieldGroupStatus::Start() {
+    started_ = true;
+    ScheduleCollect();
+}
+
+// The farm may be hidden before the second is up, which cancels the wait; it
+// is taken up again when the farm shows.
+void TheFieldGroupStatus::OnEnable() {
+    if (started_ && !collected_) ScheduleCollect();
+}
+
+void TheFieldGroupStatus::ScheduleCollect() {
     // Restored fields generate their tiles on start; gather them a second later.
     DelayMethod(this, 1.0f, [this] { CollectLands(); });
 }
 
 void TheFieldGroupStatus::CollectLands() {
+    collected_ = true;
     LandListAll.clear();
     for (const auto& field : FieldList) {
         if (!field || !field->isUnlocked) continue;

@@ -21,6 +21,7 @@ public:
     bool wasShowInfo = false;
 
     void Start() override;
+    void OnEnable() override;
     void AddMoreLand(TheLand* land);
     LandStatus GetLandStatus() const;
     LandStatus GetLandStatusWithPlayer() const;
@@ -35,6 +36,11 @@ public:
     // Every tile of the unlocked fields, gathered again from the fields.
     void CollectLands();
     void Inspect(Inspector& out) const override;
+
+private:
+    void ScheduleCollect();
+    bool started_ = false;
+    bool collected_ = false;
 };
 
 }  // namespace vt

@@ -5,6 +5,7 @@
 #include "farm/farm_rules.h"
 #include "farm/farm_sound.h"
 #include "farm/fruit.h"
+#include "farm/the_land.h"
 #include "platform/tween.h"
 
 namespace vt {
@@ -16,7 +17,34 @@ void Show(const Ref<SceneObject>& o, bool v) {
 
 float TheSeed::S() const { return farm::PlantScale(seedType); }
 
+// Hiding the farm cancels a growth half way; it is finished when the farm shows.
+void TheSeed::OnDisable() {
+    if (growing_ > 0) interrupted_ = true;
+    growing_ = 0;
+}
+
+void TheSeed::OnEnable() {
+    if (!interrupted_) return;
+    interrupted_ = false;
+    Snap();
+}
+
+void TheSeed::Snap() {
+    const TheLand* land = Object().Parent() ? Object().Parent()->GetComponent<TheLand>() : nullptr;
+    if (land == nullptr) return;
+    switch (land->landStatus) {
+        case LandStatus::GrowUp: ForceGrowUp(); break;
+        case LandStatus::HaveSeed: ForceShowLitteTree(); break;
+        default:
+            Show(seed, false);
+            Show(littleTree, false);
+            Show(growUpTree, false);
+            break;
+    }
+}
+
 Sequence TheSeed::SeedingSeq() {
+    ++growing_;
     co_await Wait(0.5f);
     Show(seed, true);
     co_await Wait(0.75f);
@@ -26,9 +54,11 @@ Sequence TheSeed::SeedingSeq() {
         littleTree->SetActive(true);
         Tweens::Scale(*littleTree, glm::vec3(S()), 0.75f);
     }
+    --growing_;
 }
 
 Sequence TheSeed::GrowUpSeq() {
+    ++growing_;
     if (growUpTree) {
         growUpTree->SetLocalScale(glm::vec3(0.0f));
         growUpTree->SetActive(true);
@@ -37,6 +67,7 @@ Sequence TheSeed::GrowUpSeq() {
     if (littleTree) Tweens::Scale(*littleTree, glm::vec3(1.25f * S()), 0.75f);
     co_await Wait(0.75f);
     Show(littleTree, false);
+    --growing_;
 }
 
 void TheSeed::Seeding() { StartSequence(SeedingSeq()); }
@@ -69,6 +100,7 @@ void TheSeed::Clearing(FieldType type, bool isStaff) {
         UserData::SetThuHoach(type, UserData::ThuHoach(type) + yield);
     }
     StopAllSequences();
+    growing_ = 0;
     auto* gm = GameManager::InstanceIfAny();
     if (gm != nullptr && gm->sceneType == GameManager::SceneType::Farm && Random::Range(0, 100) > 50) {
         const auto idx = static_cast<std::size_t>(type);

@@ -13,6 +13,8 @@ public:
     Ref<SceneObject> growUpTree;
     FieldType seedType = FieldType::Potato;
 
+    void OnEnable() override;
+    void OnDisable() override;
     Sequence SeedingSeq();
     Sequence GrowUpSeq();
     void Seeding();
@@ -25,6 +27,10 @@ public:
 
 private:
     float S() const;
+    // Shows the plant its tile's state asks for, after an interrupted growth.
+    void Snap();
+    int growing_ = 0;        // sequences running
+    bool interrupted_ = false;
 };
 
 // A particle effect that scene animations may play when seeds go in.

@@ -12,6 +12,7 @@
 #include "farm/the_field.h"
 #include "farm/the_field_group_status.h"
 #include "farm/the_land.h"
+#include "farm/the_seed.h"
 #include "farm/the_staff.h"
 #include "platform/settings_store.h"
 #include "scene/game_app.h"

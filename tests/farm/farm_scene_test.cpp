@@ -337,6 +337,38 @@ TEST_F(FarmScene, StaffWorkTheirGroupAndWaitWhenTheBarnIsFull) {
     EXPECT_FALSE(staff.barnFull->ActiveSelf());
 }
 
+TEST_F(FarmScene, LeavingForTheStoreAtOnceStillRestoresTilesAndStaff) {
+    SaveBoughtField(FieldType::Salad, 0, LandStatus::HaveSeed);
+    SettingsStore::Current().SetInt("KEY_StaffAmount", 1);
+    SettingsStore::Current().SetInt("KEY_TutorialIndex", 13);
+    Reload();
+    Frames(5);
+    GameManager::Instance()->OnButtonStoreClickFromBar();
+    Frames(120);
+    GameManager::Instance()->OnButtonFarmClickFromBar();
+    Frames(100);
+    EXPECT_EQ(Field("Salad_0").theFieldGroupStatus->LandListAll.size(), 9u);
+    EXPECT_EQ(Field("Salad_0").GetLandStatus(), LandStatus::HaveSeed);
+    EXPECT_EQ(StaffManager::Instance()->StaffList.size(), 1u);
+}
+
+TEST_F(FarmScene, AGrowthCutShortByTheStoreIsFinishedOnReturn) {
+    SaveBoughtField(FieldType::Salad, 0, LandStatus::Clear);
+    SettingsStore::Current().SetInt("KEY_TutorialIndex", 13);
+    Reload();
+    Frames(70);
+    TheLand& land = *Field("Salad_0").LandList()[0];
+    land.Seeding(false);
+    Frames(40);  // the seed shows, the young plant not yet
+    GameManager::Instance()->OnButtonStoreClickFromBar();
+    Frames(5);
+    GameManager::Instance()->OnButtonFarmClickFromBar();
+    Frames(1);
+    ASSERT_TRUE(land.seed);
+    EXPECT_FALSE(land.seed->seed->ActiveSelf());
+    EXPECT_TRUE(land.seed->littleTree->ActiveSelf());
+}
+
 TEST_F(FarmScene, StaffAreNeverBoundToTheSameGroup) {
     SaveBoughtField(FieldType::Salad, 0, LandStatus::Clear);
     SettingsStore::Current().SetInt("KEY_StaffAmount", 2);
