@@ -1,18 +1,34 @@
 // One frame of a full store: twelve bought stalls serving their queues with
 // full coin piles, the truck on its loop, the store shown, and the rest of the
-// game scene (the farm included) running behind it.
+// game scene running behind it (Arg 1: with a full farm of bought, ripe
+// fields and hired staff).
 #include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
 
 #include "core/game_manager.h"
 #include "core/user_data.h"
+#include "platform/settings_store.h"
 #include "scene/game_app.h"
 #include "store/the_store.h"
+
+// Counts heap allocations, to see what a steady store frame allocates.
+static std::atomic<long> gAllocations{0};
+void* operator new(std::size_t n) {
+    ++gAllocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-void FillSave() {
+void FillStore() {
     vt::UserData::SetStoreUnlockedId(12);
     vt::UserData::SetGameLevel(13);
     vt::UserData::SetTutorialIndex(13);
@@ -33,16 +49,37 @@ void FillSave() {
     }
 }
 
+void FillFarm() {
+    using namespace vt;
+    for (FieldType crop : kAllFieldTypes) {
+        for (int f = 0; f < 9; ++f) {
+            const std::string key = UserData::FieldKey(crop, f);
+            UserData::SaveField(key, FieldData{1, 9, 0});
+            for (int i = 0; i < 9; ++i) UserData::SaveLand(UserData::LandKey(key, i), LandData{i, LandStatus::GrowUp, crop});
+        }
+        SettingsStore::Current().SetInt(UserData::FruitUnlockedKey(crop), 1);
+    }
+    UserData::SetStaffAmount(12);
+    UserData::SetStoreOfFarmLevel(20);
+}
+
 void BM_StoreFrame(benchmark::State& state) {
     vt::GameApp game(vt::GameOptions{});
-    vt::CurrentScene().Clear();
-    FillSave();
+    vt::CurrentScene().Clear();  // the old stalls save their records as they go
+    FillStore();
+    if (state.range(0) != 0) FillFarm();
     game.App().LoadSceneNow("Game");
     game.Frame(kFrame);
     vt::GameManager::Instance()->OnButtonStoreClick();
     // Settle: every stall in its cycle, the truck on the road, piles at sixty.
     for (int i = 0; i < 600; ++i) game.Frame(kFrame);
-    for (auto _ : state) game.Frame(kFrame);
+    const long before = gAllocations.load();
+    long frames = 0;
+    for (auto _ : state) {
+        game.Frame(kFrame);
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = double(gAllocations.load() - before) / double(frames);
     int selling = 0, coins = 0;
     for (auto* s : vt::CurrentScene().FindObjectsOfType<vt::TheStore>(true)) {
         if (s->isUnlocked && s->RunningSequenceCount() > 0) ++selling;
@@ -51,6 +88,6 @@ void BM_StoreFrame(benchmark::State& state) {
     state.counters["stalls_selling"] = selling;
     state.counters["coin_objects"] = coins;
 }
-BENCHMARK(BM_StoreFrame)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StoreFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
 }  // namespace

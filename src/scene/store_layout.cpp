@@ -105,6 +105,11 @@ std::vector<std::string> ValidateStoreLayout(const StoreLayout& l) {
     const glm::vec3 entry = l.wayPaths[1] + glm::vec3(3 * 1.3f, 0, 0);
     if (glm::length(entry - l.wayPaths[0]) > 0.05f) problem("queue entry must be three steps behind its head");
 
+    // The pile's trigger stays clear of its stall's, so the two never report
+    // each other every physics step.
+    if (std::abs(l.coinPileCenter.x) - l.coinPileSize.x * 0.5f < kStallHalfSize)
+        problem("coin pile trigger overlaps its stall's trigger");
+
     auto freeSpot = [&](const glm::vec3& p, const std::string& what) {
         if (!l.bounds.Contains(p)) problem(what + " outside the store " + Where(p));
         for (const auto& s : l.stalls)

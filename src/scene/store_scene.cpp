@@ -48,7 +48,8 @@ TheStore* BuildStall(SceneContext& ctx, const StoreLayout& layout, const StallLa
     stallObject->SetLocalPosition(s.position);
     auto* box = stallObject->AddComponent<BoxCollider>();
     box->SetIsTrigger(true);
-    box->SetCenter({0.0f, 0.5f, 0.0f});
+    // Triggers float a little above the ground so they never report touching it.
+    box->SetCenter({0.0f, 0.6f, 0.0f});
     SceneObject* pile = scene.CreateObject(key + ".coinPile", stallObject);
     pile->SetTag("GEM");
     pile->SetLocalPosition(layout.coinPileCenter);
@@ -118,7 +119,7 @@ void BuildStorePlayer(SceneContext& ctx, const StoreLayout& layout, StoreManager
     body->SetIsTrigger(true);
     body->SetRadius(0.4f);
     body->SetHeight(1.8f);
-    body->SetCenter({0.0f, 0.9f, 0.0f});
+    body->SetCenter({0.0f, 1.0f, 0.0f});
     auto* rig = o->AddComponent<Rigidbody>();
     rig->SetIsKinematic(true);
     rig->SetUseGravity(false);

@@ -45,6 +45,7 @@ TEST(StoreLayoutData, ChecksCatchBrokenLayouts) {
         {"two stalls on one spot", [](StoreLayout& l) { l.stalls[1].position = l.stalls[0].position; }},
         {"the player starting in a stall", [](StoreLayout& l) { l.playerStart = l.stalls[0].position; }},
         {"a gift spot in a stall", [](StoreLayout& l) { l.giftSpots[4] = l.stalls[6].position; }},
+        {"a pile trigger inside its stall's", [](StoreLayout& l) { l.coinPileCenter.x = 2.0f; }},
         {"a queue that does not line up", [](StoreLayout& l) { l.wayPaths[0].x += 1.0f; }},
         {"a patrol leaving the store", [](StoreLayout& l) { l.guardWide.maxX = -20; }},
         {"a narrow patrol over the late stalls", [](StoreLayout& l) { l.guardNarrow.minX = -46; }},
