@@ -237,10 +237,10 @@ bool Player::BarnCountDown() {
 
 // --- Walking -----------------------------------------------------------------
 
-bool Player::GroundPoint(glm::vec3& out) const {
+bool Player::GroundPoint(const glm::vec2& pixel, glm::vec3& out) const {
     const Camera* cam = myCamera ? myCamera.Get() : Camera::Main();
     if (cam == nullptr) return false;
-    const auto hits = Physics::RaycastAll(cam->ScreenPointToRay(Input::MousePosition()));
+    const auto hits = Physics::RaycastAll(cam->ScreenPointToRay(pixel));
     bool found = false;
     for (const auto& hit : hits) {
         if (hit.collider != nullptr && hit.collider->Tag() == "Ground") {
@@ -253,19 +253,29 @@ bool Player::GroundPoint(glm::vec3& out) const {
 
 void Player::HandleTouch() {
     const float dt = Time::DeltaTime();
+    const glm::vec2 pixel = Input::MousePosition();
     if (Input::GetMouseButtonDown(0)) {
         glm::vec3 p;
-        if (GroundPoint(p)) lastTouch = p;
+        if (GroundPoint(pixel, p)) lastTouch = p;
+        lastPointer_ = pixel;
         if (auto* gm = GameManager::InstanceIfAny()) gm->ShowDragTUT(false);
     }
     if (Input::GetMouseButton(0)) {
-        glm::vec3 p(0.0f);
-        GroundPoint(p);
-        const glm::vec3 delta = p - lastTouch;
-        if (glm::length(delta) > 0.01f) {
-            const glm::vec3 flat{delta.x, 0.0f, delta.z};
-            const float len = glm::length(flat);
-            direction = len > 0.0f ? flat / len : glm::vec3(0.0f);
+        // The drag is measured through this frame's camera at both ends, so a
+        // camera that follows the farmer does not steer it: a resting finger
+        // keeps the last direction.
+        if (pixel != lastPointer_) {
+            glm::vec3 p(0.0f), previous(0.0f);
+            GroundPoint(pixel, p);
+            GroundPoint(lastPointer_, previous);
+            const glm::vec3 delta = p - previous;
+            if (glm::length(delta) > 0.01f) {
+                const glm::vec3 flat{delta.x, 0.0f, delta.z};
+                const float len = glm::length(flat);
+                direction = len > 0.0f ? flat / len : glm::vec3(0.0f);
+            }
+            lastTouch = p;
+            lastPointer_ = pixel;
         }
         if (glm::length(direction) > 0.0f) {
             increaseSpeed += (playerSpeed - increaseSpeed) * Clamp01(dt * 8.0f);
@@ -286,7 +296,6 @@ void Player::HandleTouch() {
                 if (glm::length(forward) > 1e-4f) model.LookAt(model.Position() + forward);
             }
         }
-        lastTouch = p;
     }
     if (Input::GetMouseButtonUp(0)) {
         direction = glm::vec3(0.0f);

@@ -85,7 +85,7 @@ private:
     bool BarnCountDown();  // false: the panel is open, the farmer stands still
     void ResetCountDown();
     void HandleTouch();
-    bool GroundPoint(glm::vec3& out) const;
+    bool GroundPoint(const glm::vec2& pixel, glm::vec3& out) const;
     void DetectFields();
     void WorkInFront();
     void Offer(const char* sprite);
@@ -97,6 +97,7 @@ private:
     bool OnFarm() const;
 
     int countDownShowPopup_ = 80;
+    glm::vec2 lastPointer_{0.0f};
     bool isOtherPopUp_ = false;
     std::vector<TheLand*> inReach_;  // reused every frame
 };

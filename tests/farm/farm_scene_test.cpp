@@ -12,6 +12,7 @@
 #include "scene/assets.h"
 #include "scene/farm_layout.h"
 #include "core/define.h"
+#include "platform/input.h"
 #include "platform/physics.h"
 
 namespace vt {
@@ -35,6 +36,12 @@ TEST(FarmLayoutData, TenGroupsOfNineInsideTheWalkingArea) {
     for (const auto& group : parsed.layout.groups)
         EXPECT_EQ(group.fields[0].level, firstLevel[static_cast<int>(group.crop)]) << FieldTypeName(group.crop);
     for (int level = 1; level <= 13; ++level) EXPECT_TRUE(levels.count(level)) << "nothing opens at " << level;
+    // Work on a field never unloads by accident: every field lies clear of the
+    // unloading zone, even standing at its near edge.
+    for (const auto& group : parsed.layout.groups)
+        for (const auto& f : group.fields)
+            EXPECT_GT(glm::distance(f.position, parsed.layout.unloadCentre), 7.5f + 2.5f)
+                << FieldTypeName(group.crop) << "_" << f.index;
 }
 
 TEST(FarmLayoutData, BadEntriesAreNamedAndSkipped) {
@@ -287,6 +294,78 @@ TEST_F(FarmScene, BarnPanelPricesPurchasesAndMaxima) {
     barn.OnButtonCloseClicked();
     EXPECT_EQ(barn.isShowingUIStatus, 2);
     EXPECT_FALSE(barn.upgradeStoreUI->ActiveSelf());
+}
+
+TEST_F(FarmScene, BarnCountDownOpensThePanelAfterEightyOneFrames) {
+    SaveBoughtField(FieldType::Salad, 0, LandStatus::Clear);
+    SaveBoughtField(FieldType::Tomato, 0, LandStatus::Clear);
+    SettingsStore::Current().SetInt("KEY_GameLevel", 2);
+    SettingsStore::Current().SetInt("KEY_TutorialIndex", 13);
+    Reload();
+    Frames(2);
+    Player& farmer = Farmer();
+    StoreOfFarm& barn = Barn();
+    const glm::vec3 spot = farmer.storeOfFarmTrigger->Position();
+    Place(farmer.Object(), spot + glm::vec3(1.0f, 0, 0));
+    Frames(40);
+    Place(farmer.Object(), spot + glm::vec3(1.8f, 0, 0));  // between 1.5 and 2: paused
+    const int paused = farmer.countDownShowPopup();
+    Frames(20);
+    EXPECT_EQ(farmer.countDownShowPopup(), paused);
+    Place(farmer.Object(), spot + glm::vec3(2.5f, 0, 0));  // beyond 2: reset
+    EXPECT_EQ(farmer.countDownShowPopup(), 80);
+    Place(farmer.Object(), spot);
+    Frames(79);
+    EXPECT_EQ(barn.isShowingUIStatus, 0);
+    Frames(2);
+    EXPECT_EQ(barn.isShowingUIStatus, 1);
+    EXPECT_TRUE(barn.upgradeStoreUI->ActiveSelf());
+    barn.OnButtonCloseClicked();
+    Frames(10);  // closed: it does not reopen while the farmer stays
+    EXPECT_EQ(barn.isShowingUIStatus, 2);
+    Place(farmer.Object(), spot + glm::vec3(3.0f, 0, 0));
+    EXPECT_EQ(barn.isShowingUIStatus, 0);
+}
+
+TEST_F(FarmScene, BelowLevelTwoThePanelStaysShutAndTheFarmerIsFreedAgain) {
+    Frames(2);
+    StoreOfFarm& barn = Barn();
+    Place(Farmer().Object(), Farmer().storeOfFarmTrigger->Position());
+    barn.ShowUpgradePopUp();
+    EXPECT_EQ(barn.isShowingUIStatus, 1);
+    EXPECT_FALSE(barn.upgradeStoreUI->ActiveSelf());
+    Frames(32);
+    EXPECT_EQ(barn.isShowingUIStatus, 2);
+}
+
+TEST_F(FarmScene, DraggingWalksTheFarmerButNeverOutOfTheFarm) {
+    SettingsStore::Current().SetInt("KEY_TutorialIndex", 13);
+    Reload();
+    // The follow camera catches up with the farmer's start first: a resting
+    // finger over a moving camera reads as a drag.
+    Frames(90);
+    auto* input = game.App().GetSubsystem<InputSystem>();
+    ASSERT_NE(input, nullptr);
+    Player& farmer = Farmer();
+    const glm::vec3 start = farmer.Object().Position();
+    input->PointerDown(540, 1000);
+    Frames(1);
+    input->PointerMove(340, 1000);  // drag left and hold still
+    Frames(600);
+    EXPECT_FLOAT_EQ(farmer.Object().Position().x, Player::kBoundsX.x);
+    EXPECT_NEAR(farmer.Object().Position().z, start.z, 1.0f);
+    input->PointerUp(340, 1000);
+    Frames(2);
+    const glm::vec3 stopped = farmer.Object().Position();
+    Frames(30);
+    EXPECT_EQ(farmer.Object().Position(), stopped);
+    // A press in the top band belongs to the UI: no walking.
+    input->PointerDown(540, 1800);
+    Frames(1);
+    input->PointerMove(900, 1800);
+    Frames(30);
+    EXPECT_EQ(farmer.Object().Position(), stopped);
+    input->PointerUp(900, 1800);
 }
 
 TEST_F(FarmScene, BoardShowsBoughtCropsAgainstCapacity) {
