@@ -320,7 +320,10 @@ int RunDesktop(const ClientOptions& options) {
         const double spent = MsSince(frameStart);
         if (spent < 1000.0 / 60.0 - 0.5) SDL_Delay(static_cast<Uint32>(1000.0 / 60.0 - spent));
     }
-    if (options.benchRender > 0) stats.Print();
+    if (options.benchRender > 0) {
+        stats.Print();
+        std::printf("last frame: %d draw calls, %d instances\n", world.LastDrawCalls(), world.LastInstances());
+    }
     game.Quit();
     return 0;
 }

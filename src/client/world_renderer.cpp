@@ -16,7 +16,10 @@
 namespace vt::client {
 namespace {
 
-constexpr const char* kWorldVs = R"(#version 300 es
+// Figures get the limb motions; every other mesh skips that code, which the
+// software rasteriser would otherwise run for every vertex.
+constexpr const char* kFigureDefine = "#define FIGURE 1\n";
+constexpr const char* kWorldVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -40,6 +43,7 @@ mat3 rotZ(float a) { float c = cos(a), s = sin(a); return mat3(c, s, 0.0, -s, c,
 void main() {
     vec3 p = aPos;
     vec3 n = aNormal;
+#ifdef FIGURE
     int motion = int(iAnim.x + 0.5);
     int part = int(aPart + 0.5);
     float ph = iAnim.y;
@@ -79,6 +83,7 @@ void main() {
     }
     if (motion == 2 || motion == 3) p.y += abs(cos(ph)) * (motion == 3 ? 0.08 : 0.04);
     if (motion == 1 || motion == 9) p.y += (sin(ph * 0.5) * 0.5 + 0.5) * 0.015 * step(0.5, aPos.y);
+#endif
     vLocal = p;
     // Faces are flat, so lighting per vertex equals lighting per pixel, and
     // leaves the software rasteriser only a colour to write.
@@ -169,13 +174,17 @@ bool Continuous(const std::string& effect) {
 
 WorldRenderer::WorldRenderer() {
     std::string error;
-    program_ = BuildProgram(kWorldVs, (std::string(kWorldFsHead) + kWorldFs).c_str(), error);
+    const std::string vs = std::string(kWorldFsHead) + kWorldVs;
+    const std::string figureVs = std::string(kWorldFsHead) + kFigureDefine + kWorldVs;
+    program_ = BuildProgram(vs.c_str(), (std::string(kWorldFsHead) + kWorldFs).c_str(), error);
     if (!program_) {
         Log::Error("world shader: " + error);
         return;
     }
-    cutAwayProgram_ = BuildProgram(kWorldVs, (std::string(kWorldFsHead) + kCutAwayDefine + kWorldFs).c_str(), error);
+    cutAwayProgram_ = BuildProgram(vs.c_str(), (std::string(kWorldFsHead) + kCutAwayDefine + kWorldFs).c_str(), error);
     if (!cutAwayProgram_) Log::Error("cut-away shader: " + error);
+    figureProgram_ = BuildProgram(figureVs.c_str(), (std::string(kWorldFsHead) + kWorldFs).c_str(), error);
+    if (!figureProgram_) Log::Error("figure shader: " + error);
     shadowProgram_ = BuildProgram(kShadowVs, kShadowFs, error);
     if (!shadowProgram_) Log::Error("shadow shader: " + error);
 
@@ -234,6 +243,7 @@ WorldRenderer::GpuMesh WorldRenderer::Upload(const models::Mesh& mesh) {
         const glm::vec3 lo = mesh.Min(), hi = mesh.Max();
         g.footprint = std::max(hi.x - lo.x, hi.z - lo.z) * 0.55f;
         g.flat = hi.y - lo.y < 0.2f;
+        g.radius = glm::length(glm::max(glm::abs(lo), glm::abs(hi)));
     }
     return g;
 }
@@ -245,19 +255,18 @@ WorldRenderer::GpuMesh& WorldRenderer::MeshFor(const std::string& model) {
         if (reportedUnknown_.insert(model).second) Log::Warn("no model named \"" + model + "\"; drawing a marker");
         mesh = models::MarkerMesh();
     }
-    return meshes_.emplace(model, Upload(*mesh)).first->second;
+    GpuMesh& g = meshes_.emplace(model, Upload(*mesh)).first->second;
+    g.figure = models::IsFigure(model);
+    return g;
 }
 
 void WorldRenderer::DrawGroup(GpuMesh& mesh, const std::vector<Instance>& list) {
     if (list.empty() || mesh.indexCount == 0) return;
     glBindBuffer(GL_ARRAY_BUFFER, mesh.instances.Id());
+    // Fresh storage each frame: updating the buffer the last frame still reads
+    // would make the driver wait for it.
     const auto bytes = static_cast<GLsizeiptr>(list.size() * sizeof(Instance));
-    if (list.size() > mesh.capacity) {
-        glBufferData(GL_ARRAY_BUFFER, bytes, list.data(), GL_STREAM_DRAW);
-        mesh.capacity = list.size();
-    } else {
-        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, list.data());
-    }
+    glBufferData(GL_ARRAY_BUFFER, bytes, list.data(), GL_STREAM_DRAW);
     glBindVertexArray(mesh.vao.Id());
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(list.size()));
     glBindVertexArray(0);
@@ -300,25 +309,41 @@ void WorldRenderer::Draw(Scene& scene, float dt, float time, int width, int heig
     Camera* cam = Camera::Main();
     if (!Ready() || cam == nullptr) return;
 
-    std::map<GroupKey, Group> flat, standing;
-    std::vector<Instance> shadows;
+    for (auto* groups : {&flat_, &standing_})
+        for (auto& [key, group] : *groups) {
+            group.list.clear();
+            group.translucent = false;
+        }
+    shadows_.clear();
     std::unordered_map<const SceneObject*, Track> tracks;
     const float safeDt = std::max(dt, 1e-4f);
+    const glm::mat4 viewProj = cam->ProjectionMatrix() * cam->ViewMatrix();
+    const glm::mat4 proj = cam->ProjectionMatrix();
+    const float ndcPerUnit = std::max(std::abs(proj[0][0]), std::abs(proj[1][1])) * 1.5f;
     for (MeshRenderer* r : scene.FindObjectsOfType<MeshRenderer>()) {
         const SceneObject& o = r->Object();
-        const std::string& name = r->model.empty() ? std::string("marker") : r->model;
-        GpuMesh& mesh = MeshFor(name);
+        static const std::string kMarker = "marker";
+        GpuMesh& mesh = MeshFor(r->model.empty() ? kMarker : r->model);
         Instance inst;
         inst.model = o.LocalToWorld();
+        const glm::vec3 pos = glm::vec3(inst.model[3]);
+        const float scale = std::max({glm::length(glm::vec3(inst.model[0])), glm::length(glm::vec3(inst.model[1])),
+                                      glm::length(glm::vec3(inst.model[2]))});
+        // Off-screen objects cost the rasteriser their vertices: skip them.
+        const glm::vec4 clip = viewProj * glm::vec4(pos, 1.0f);
+        if (clip.w > 1e-6f) {
+            const float margin = 1.0f + mesh.radius * scale * ndcPerUnit / (cam->orthographic ? 1.0f : clip.w);
+            if (std::abs(clip.x / clip.w) > margin || std::abs(clip.y / clip.w) > margin) continue;
+        }
         inst.tint = ToVec(r->tint);
         inst.anim = glm::vec4(0.0f);
-        const float arc = r->GetFloat("_Arc2", 1.0f);
-        const float cutoff = r->GetFloat("_Cutoff", 0.0f);
+        const float arc = r->floats.empty() ? 1.0f : r->GetFloat("_Arc2", 1.0f);
+        const float cutoff = r->floats.empty() ? 0.0f : r->GetFloat("_Cutoff", 0.0f);
         inst.material = {arc, cutoff, -mesh.footprint / 0.55f * 0.5f, mesh.footprint / 0.55f};
         inst.glow = glm::vec4(0.0f);
-        if (auto g = r->colors.find("_GlowColor"); g != r->colors.end()) inst.glow = ToVec(g->second);
-        const glm::vec3 pos = glm::vec3(inst.model[3]);
-        if (models::IsFigure(name)) {
+        if (!r->colors.empty())
+            if (auto g = r->colors.find("_GlowColor"); g != r->colors.end()) inst.glow = ToVec(g->second);
+        if (mesh.figure) {
             Track t;
             if (auto it = tracks_.find(&o); it != tracks_.end()) t = it->second;
             const glm::vec3 step = pos - t.position;
@@ -332,27 +357,26 @@ void WorldRenderer::Draw(Scene& scene, float dt, float time, int width, int heig
             inst.anim = {static_cast<float>(motion), t.phase, 1.0f, 0.0f};
             tracks[&o] = t;
         }
-        Group& group = (mesh.flat ? flat : standing)[GroupKey{name, arc < 0.999f || cutoff > 0.001f}];
+        Group& group = (mesh.flat ? flat_ : standing_)[GroupKey{&mesh, arc < 0.999f || cutoff > 0.001f}];
         group.translucent = group.translucent || inst.tint.a < 0.999f;
         group.list.push_back(inst);
-        if (r->castShadow && !mesh.flat && !HasRendererAbove(o)) {
-            const glm::vec3 s = o.LossyScale();
-            const float radius = mesh.footprint * std::max(std::abs(s.x), std::abs(s.z));
-            shadows.push_back({glm::scale(glm::translate(glm::mat4(1.0f), pos + glm::vec3(0, 0.03f, 0)),
-                                          glm::vec3(radius * 2.0f, 1.0f, radius * 2.0f)),
-                               glm::vec4(1), glm::vec4(0), glm::vec4(1, 0, 0, 0), glm::vec4(0)});
+        // Blob shadows for figures and props, not for crops in their rows.
+        if (r->castShadow && !mesh.flat && mesh.footprint * scale > 0.45f && !HasRendererAbove(o)) {
+            const float radius = mesh.footprint * scale;
+            shadows_.push_back({glm::scale(glm::translate(glm::mat4(1.0f), pos + glm::vec3(0, 0.03f, 0)),
+                                           glm::vec3(radius * 2.0f, 1.0f, radius * 2.0f)),
+                                glm::vec4(1), glm::vec4(0), glm::vec4(1, 0, 0, 0), glm::vec4(0)});
         }
     }
     tracks_ = std::move(tracks);
     UpdateParticles(scene, dt);
 
-    const glm::mat4 viewProj = cam->ProjectionMatrix() * cam->ViewMatrix();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_CULL_FACE);
     const glm::vec3 light = glm::normalize(glm::vec3(-0.35f, 0.85f, -0.4f));
-    for (const GlProgram* p : {&program_, &cutAwayProgram_}) {
+    for (const GlProgram* p : {&program_, &cutAwayProgram_, &figureProgram_}) {
         if (!*p) continue;
         glUseProgram(p->Id());
         glUniformMatrix4fv(glGetUniformLocation(p->Id(), "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
@@ -363,24 +387,27 @@ void WorldRenderer::Draw(Scene& scene, float dt, float time, int width, int heig
     // software rasteriser pays most for.
     auto drawGroups = [&](std::map<GroupKey, Group>& groups) {
         for (auto& [key, group] : groups) {
-            const GlProgram& p = key.cutAway && cutAwayProgram_ ? cutAwayProgram_ : program_;
+            if (group.list.empty()) continue;
+            const GlProgram& p = key.first->figure && figureProgram_ ? figureProgram_
+                                 : key.second && cutAwayProgram_       ? cutAwayProgram_
+                                                                       : program_;
             glUseProgram(p.Id());
             if (group.translucent) glEnable(GL_BLEND);
             else glDisable(GL_BLEND);
-            DrawGroup(meshes_.at(key.model), group.list);
+            DrawGroup(*key.first, group.list);
         }
     };
-    drawGroups(flat);
+    drawGroups(flat_);
 
-    if (shadowProgram_ && !shadows.empty()) {
+    if (shadowProgram_ && !shadows_.empty()) {
         glEnable(GL_BLEND);
         glUseProgram(shadowProgram_.Id());
         glUniformMatrix4fv(uShadowViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
         glDepthMask(GL_FALSE);
-        DrawGroup(shadowQuad_, shadows);
+        DrawGroup(shadowQuad_, shadows_);
         glDepthMask(GL_TRUE);
     }
-    drawGroups(standing);
+    drawGroups(standing_);
 
     if (!particles_.empty()) {
         std::vector<Instance> bits;

@@ -46,8 +46,9 @@ private:
         GlBuffer vertices, indices, instances;
         GLsizei indexCount = 0;
         float footprint = 0.0f;  // radius of the blob shadow at unit scale
+        float radius = 0.0f;     // bounding sphere around the origin, for culling
         bool flat = false;       // lies on the ground: no shadow
-        std::size_t capacity = 0;
+        bool figure = false;     // limbs move
     };
     struct Particle {
         glm::vec3 position, velocity;
@@ -60,11 +61,7 @@ private:
         float phase = 0.0f;
     };
 
-    struct GroupKey {
-        std::string model;
-        bool cutAway = false;
-        auto operator<=>(const GroupKey&) const = default;
-    };
+    using GroupKey = std::pair<GpuMesh*, bool>;  // mesh, cut-away variant
     struct Group {
         std::vector<Instance> list;
         bool translucent = false;
@@ -74,13 +71,16 @@ private:
     void DrawGroup(GpuMesh& mesh, const std::vector<Instance>& list);
     void UpdateParticles(Scene& scene, float dt);
 
-    GlProgram program_, cutAwayProgram_, shadowProgram_;
+    GlProgram program_, cutAwayProgram_, figureProgram_, shadowProgram_;
     GLint uShadowViewProj_ = -1;
     std::unordered_map<std::string, GpuMesh> meshes_;
     std::set<std::string> reportedUnknown_;
     GpuMesh shadowQuad_;
     GpuMesh particleCube_;
     std::vector<Particle> particles_;
+    // Kept between frames so steady frames reuse their lists' memory.
+    std::map<GroupKey, Group> flat_, standing_;
+    std::vector<Instance> shadows_;
     std::map<const ParticleEffect*, int> seenPlays_;
     std::unordered_map<const SceneObject*, Track> tracks_;
     int drawCalls_ = 0;

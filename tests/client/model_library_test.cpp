@@ -86,8 +86,11 @@ TEST(ModelLibrary, CropsAndLooksAreDistinct) {
     }
     // A crop's stages differ from each other too.
     for (const auto& crop : CropNames()) {
-        const auto seed = BuildModel("plant_" + crop + "_seed"), ripe = BuildModel("plant_" + crop + "_ripe");
-        EXPECT_LT(seed->vertices.size(), ripe->vertices.size()) << crop;
+        const auto seed = BuildModel("plant_" + crop + "_seed"), young = BuildModel("plant_" + crop + "_young"),
+                   ripe = BuildModel("plant_" + crop + "_ripe");
+        EXPECT_LT(seed->Max().y, ripe->Max().y) << crop;
+        EXPECT_NE(Palette(*seed), Palette(*young)) << crop;
+        EXPECT_NE(Palette(*young), Palette(*ripe)) << crop;
     }
 }
 

@@ -25,7 +25,9 @@ protected:
     bool Frozen() {
         const json found = Ask({{"op", "find"}, {"name", "TitleManager"}});
         const bool title = found["objects"][0]["components"]["TitleManager"]["IsOtherPopUp"];
-        // The store player follows the title's flag.
+        // The farmer and the store player follow the title's flag.
+        const json farmer = Ask({{"op", "find"}, {"name", "Player"}});
+        EXPECT_EQ(farmer["objects"][0]["components"]["Player"]["IsOtherPopUp"], title);
         const json store = Ask({{"op", "find"}, {"name", "PlayerStore"}});
         EXPECT_EQ(store["objects"][0]["components"]["PlayerStore"]["IsOtherPopUp"], title);
         return title;

@@ -60,8 +60,22 @@ void MeshBuilder::Triangle(const glm::vec3& a, const glm::vec3& b, const glm::ve
 }
 
 void MeshBuilder::Quad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d) {
-    Triangle(a, b, c);
-    Triangle(a, c, d);
+    // Four shared corners instead of six: fewer vertices for the rasteriser.
+    glm::vec3 n = glm::cross(b - a, c - a);
+    if (glm::length(n) < 1e-9f) n = glm::cross(c - a, d - a);
+    const float len = glm::length(n);
+    if (len < 1e-9f) return;
+    n /= len;
+    const glm::vec3 out = hasCentre_ ? (a + b + c + d) * 0.25f - centre_ : glm::vec3(0, 1, 0);
+    const bool flip = glm::dot(n, out) < 0.0f;
+    if (flip) n = -n;
+    const auto base = static_cast<std::uint32_t>(mesh_.vertices.size());
+    for (const glm::vec3* p : {&a, &b, &c, &d}) {
+        Emit(*p, n);
+        mesh_.indices.pop_back();  // indices follow below
+    }
+    const std::uint32_t order[2][6] = {{0, 1, 2, 0, 2, 3}, {0, 2, 1, 0, 3, 2}};
+    for (std::uint32_t i : order[flip ? 1 : 0]) mesh_.indices.push_back(base + i);
 }
 
 void MeshBuilder::Box(const glm::vec3& c, const glm::vec3& s, const glm::mat4& at) {
@@ -85,7 +99,7 @@ void MeshBuilder::Box(const glm::vec3& c, const glm::vec3& s, const glm::mat4& a
 void MeshBuilder::Cylinder(const glm::vec3& b, float r, float hgt, int sides, const glm::mat4& at) {
     at_ = at;
     Around(b + glm::vec3(0, hgt * 0.5f, 0));
-    sides = std::max(3, sides);
+    sides = Facets(sides, 4);
     for (int i = 0; i < sides; ++i) {
         const float a0 = 2 * kPi * i / sides, a1 = 2 * kPi * (i + 1) / sides;
         const glm::vec3 p0 = b + glm::vec3(std::cos(a0) * r, 0, std::sin(a0) * r);
@@ -102,7 +116,7 @@ void MeshBuilder::Cylinder(const glm::vec3& b, float r, float hgt, int sides, co
 void MeshBuilder::Cone(const glm::vec3& b, float r, float hgt, int sides, const glm::mat4& at) {
     at_ = at;
     Around(b + glm::vec3(0, hgt * 0.25f, 0));
-    sides = std::max(3, sides);
+    sides = Facets(sides, 4);
     const glm::vec3 tip = b + glm::vec3(0, hgt, 0);
     for (int i = 0; i < sides; ++i) {
         const float a0 = 2 * kPi * i / sides, a1 = 2 * kPi * (i + 1) / sides;
@@ -118,8 +132,8 @@ void MeshBuilder::Cone(const glm::vec3& b, float r, float hgt, int sides, const 
 void MeshBuilder::Sphere(const glm::vec3& c, const glm::vec3& r, int rings, int sides, const glm::mat4& at) {
     at_ = at;
     Around(c);
-    rings = std::max(2, rings);
-    sides = std::max(3, sides);
+    rings = Facets(rings, 3);
+    sides = Facets(sides, 5);
     auto point = [&](int ring, int side) {
         const float th = kPi * ring / rings;
         const float ph = 2 * kPi * side / sides;

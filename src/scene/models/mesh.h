@@ -2,6 +2,7 @@
 // A procedural low-poly mesh: flat-shaded triangles with vertex colours. Each
 // vertex carries the body part it belongs to, so the renderer can swing arms
 // and legs without a skeleton. Pure data: no GL here, so models test headless.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -33,6 +34,9 @@ public:
     MeshBuilder& Color(const glm::vec4& c) { color_ = c; return *this; }
     MeshBuilder& Color(std::uint32_t rgb);  // 0xRRGGBB
     MeshBuilder& InPart(Part p) { part_ = p; return *this; }
+    // Scales the facets of spheres, cylinders and cones: crops stand by the
+    // hundred, so they are built coarser.
+    MeshBuilder& Detail(float d) { detail_ = d; return *this; }
 
     // Each primitive is built around the origin then moved by `at`.
     void Box(const glm::vec3& center, const glm::vec3& size, const glm::mat4& at = glm::mat4(1.0f));
@@ -59,6 +63,8 @@ private:
     }
     glm::vec3 centre_{0.0f};
     bool hasCentre_ = false;
+    int Facets(int n, int least) const { return std::max(least, static_cast<int>(n * detail_ + 0.5f)); }
+    float detail_ = 1.0f;
     glm::vec4 color_{1.0f};
     Part part_ = Part::Body;
     glm::mat4 at_{1.0f};

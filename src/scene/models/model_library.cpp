@@ -114,8 +114,13 @@ const std::map<std::string, CropStyle, std::less<>>& Styles() {
     return s;
 }
 
+// A leaf is a flat blade: a tapered quad and its tip, seen from both sides.
 void Leaf(B& b, std::uint32_t color, const V& base, float len, float yaw, float tilt, float width = 0.12f) {
-    b.Color(color).Box({0, len * 0.5f, 0}, {width, len, 0.03f}, Translate(base) * RotateY(yaw) * RotateX(tilt));
+    const glm::mat4 at = Translate(base) * RotateY(yaw) * RotateX(tilt);
+    auto p = [&](float x, float y) { return V(at * glm::vec4(x, y, 0.0f, 1.0f)); };
+    const float h = width * 0.5f;
+    b.Color(color).Quad(p(-h * 0.6f, 0), p(h * 0.6f, 0), p(h, len * 0.7f), p(-h, len * 0.7f));
+    b.Triangle(p(-h, len * 0.7f), p(h, len * 0.7f), p(0, len));
 }
 
 void Mound(B& b, float r = 0.32f) {
@@ -171,6 +176,7 @@ void Produce(B& b, std::string_view crop, float k = 1.0f) {
 
 void Plant(B& b, std::string_view crop, std::string_view stage) {
     const CropStyle st = Styles().find(crop)->second;
+    b.Detail(0.6f);
     Mound(b);
     if (stage == "seed") {
         for (int i = 0; i < 3; ++i) b.Color(0xE8D8A0).Sphere({-0.1f + i * 0.1f, 0.08f, (i - 1) * 0.05f}, V(0.03f), 2, 5);
@@ -190,10 +196,6 @@ void Plant(B& b, std::string_view crop, std::string_view stage) {
     if (crop == "potato") {
         for (int i = 0; i < 6; ++i) Leaf(b, st.leaf, {0, 0.05f, 0}, 0.4f, i * 60.0f, 40, 0.16f);
         b.Color(0xFFFFFF).Sphere({0, 0.42f, 0}, V(0.05f), 2, 5);
-        for (int i = 0; i < 3; ++i) {
-            B tmp;
-            (void)tmp;
-        }
         b.Color(st.fruit).Sphere({0.2f, 0.06f, 0.12f}, V(0.1f, 0.07f, 0.08f), 3, 7);
         b.Color(st.fruit).Sphere({-0.18f, 0.06f, 0.15f}, V(0.09f, 0.06f, 0.07f), 3, 7);
     } else if (crop == "tomato") {
@@ -467,7 +469,7 @@ const std::map<std::string, Maker, std::less<>>& Makers() {
         for (const auto& crop : CropNames()) {
             for (const char* stage : {"seed", "young", "ripe"})
                 m["plant_" + crop + "_" + stage] = [crop, stage](B& b) { Plant(b, crop, stage); };
-            m["produce_" + crop] = [crop](B& b) { Produce(b, crop); };
+            m["produce_" + crop] = [crop](B& b) { Produce(b.Detail(0.7f), crop); };
         }
         for (int lv = 1; lv <= 10; ++lv) m["stall_" + std::to_string(lv)] = [lv](B& b) { Stall(b, lv); };
         m["cart"] = [](B& b) { Cart(b, false); };
