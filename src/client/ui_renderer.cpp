@@ -57,7 +57,8 @@ void main() {
         if (t > amount) discard;
     }
     vec4 c;
-    if (vFill.z > 0.5) c = vec4(vColor.rgb, vColor.a * texture(uFont, vUv).r);
+    if (vFill.z > 1.5) c = vColor;
+    else if (vFill.z > 0.5) c = vec4(vColor.rgb, vColor.a * texture(uFont, vUv).r);
     else c = texture(uAtlas, vUv) * vColor;
     if (c.a < 0.004) discard;
     fragColor = c;
@@ -144,7 +145,10 @@ void UiRenderer::AddSprite(const UISprite& sprite) {
     const glm::vec2 size = sprite.Size();
     const Color c = sprite.GetColor();
     const glm::vec4 color{c.r * f.tint.r, c.g * f.tint.g, c.b * f.tint.b, c.a * f.tint.a * sprite.EffectiveAlpha()};
-    const glm::vec3 fill{FillMode(sprite), sprite.FillAmount(), 0.0f};
+    // Cell 0 is plain white: veils and dims skip the texture, which is most of
+    // what a full-screen quad costs a software rasteriser.
+    const bool solid = f.x == 0 && f.y == 0;
+    const glm::vec3 fill{FillMode(sprite), sprite.FillAmount(), solid ? 2.0f : 0.0f};
     const float inv = 1.0f / SpriteAtlas::kSize;
     // Nine-slice: corners keep their size (at most half the widget), edges and
     // centre stretch.

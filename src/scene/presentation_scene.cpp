@@ -41,9 +41,8 @@ T* AddButton(UiBuilder& ui, SceneObject* parent, const std::string& name, const 
 void BuildTitleOverlay(SceneContext& ctx, TitleManager& title) {
     UiBuilder& ui = ctx.ui;
     SceneObject* overlay = &title.Object();
-    // A light veil: the farm stays visible and playable behind the logo.
-    UISprite* veil = ui.Sprite(overlay, "TitleManager.veil", "popup_veil", {0, 0}, {2000, 1136}, -1);
-    veil->SetColor({1.0f, 1.0f, 1.0f, 0.2f});
+    // No veil: the farm stays visible and playable behind the logo, and a
+    // full-screen blend would cost software renderers a frame's budget.
     SceneObject* logo = &ui.Sprite(overlay, "TitleManager.logo", "title_logo", {0, 210}, {460, 170})->Object();
     ui.Label(logo, "TitleManager.logoText", "Veggie Tycoon", {0, 0}, 60, 2);
     AddButton<TitleButtonPlay>(ui, overlay, "TitleButtonPlay.OnClick", "btn_play", "PLAY", {0, -260}, {340, 130});
