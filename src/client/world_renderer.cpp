@@ -374,7 +374,11 @@ void WorldRenderer::Draw(Scene& scene, float dt, float time, int width, int heig
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDisable(GL_CULL_FACE);
+    // Faces wind counter-clockwise around their outward normal in the world's
+    // left-handed frame, which reaches the screen clockwise.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
     const glm::vec3 light = glm::normalize(glm::vec3(-0.35f, 0.85f, -0.4f));
     for (const GlProgram* p : {&program_, &cutAwayProgram_, &figureProgram_}) {
         if (!*p) continue;
@@ -422,6 +426,7 @@ void WorldRenderer::Draw(Scene& scene, float dt, float time, int width, int heig
         DrawGroup(particleCube_, bits);
     }
     glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
 }
 
 }  // namespace vt::client
