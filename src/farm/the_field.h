@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/user_data.h"
+#include "platform/autosave.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/render.h"
@@ -14,7 +15,7 @@ namespace vt {
 class TheLand;
 class TheFieldGroupStatus;
 
-class TheField : public Component {
+class TheField : public Component, public SavesProgress {
 public:
     static constexpr const char* kLandTemplate = "Prefabs/FARM/TheLand";
 
@@ -52,6 +53,8 @@ public:
     void Start() override;
     void OnDisable() override;
     void OnApplicationPause(bool paused) override;
+    // The periodic autosave keeps the same records a pause keeps.
+    void SaveProgress() override { if (IsActive) SaveAll(); }
     void OnApplicationQuit() override;
 
     void UpdateGameLevel(int value);

@@ -9,6 +9,7 @@
 
 #include "core/game_manager.h"
 #include "core/user_data.h"
+#include "platform/autosave.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/render.h"
@@ -18,7 +19,7 @@ namespace vt {
 
 class TheCustomer;
 
-class TheStore : public Component {
+class TheStore : public Component, public SavesProgress {
 public:
     // Layout.
     bool NeedUnlockByAd = false;
@@ -73,6 +74,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnApplicationPause(bool paused) override;
+    // The periodic autosave keeps the same records a pause keeps.
+    void SaveProgress() override { Save(); }
     void OnApplicationQuit() override;
     void Inspect(Inspector& out) const override;
 
