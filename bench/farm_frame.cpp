@@ -17,36 +17,14 @@
 #include "platform/settings_store.h"
 #include "scene/game_app.h"
 
-// Counts heap allocations, to check that a steady farm frame makes none.
-static std::atomic<long> gAllocations{0};
-void* operator new(std::size_t n) {
-    ++gAllocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "allocation_counter.h"
+#include "late_game_save.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-void PrepareSave() {
-    using namespace vt;
-    for (FieldType crop : kAllFieldTypes) {
-        for (int f = 0; f < 9; ++f) {
-            const std::string key = UserData::FieldKey(crop, f);
-            UserData::SaveField(key, FieldData{1, 9, 0});
-            for (int i = 0; i < 9; ++i) UserData::SaveLand(UserData::LandKey(key, i), LandData{i, LandStatus::GrowUp, crop});
-        }
-        SettingsStore::Current().SetInt(UserData::FruitUnlockedKey(crop), 1);
-    }
-    SettingsStore::Current().SetInt("KEY_GameLevel", 13);
-    SettingsStore::Current().SetInt("KEY_TutorialIndex", 13);
-    SettingsStore::Current().SetInt("KEY_StaffAmount", 12);
-    SettingsStore::Current().SetInt("KEY_StoreOfFarmLevel", 20);
-    SettingsStore::Current().SetInt("KEY_PlayerStackLv", 11);
-}
+void PrepareSave() { vt::bench::WriteLateGameFarm(); }
 
 vt::TheField* FieldAt(const char* key) {
     vt::SceneObject* o = vt::CurrentScene().Find(key, true);

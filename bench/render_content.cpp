@@ -12,6 +12,7 @@
 
 #include "core/field_type.h"
 #include "core/user_data.h"
+#include "late_game_save.h"
 #include "platform/settings_store.h"
 #include "scene/game_app.h"
 #include "scene/models/model_library.h"
@@ -20,22 +21,8 @@
 namespace {
 
 void WriteLateFarm() {
-    using namespace vt;
-    for (FieldType crop : kAllFieldTypes) {
-        for (int f = 0; f < 9; ++f) {
-            const std::string key = UserData::FieldKey(crop, f);
-            UserData::SaveField(key, FieldData{1, 9, 0});
-            for (int i = 0; i < 9; ++i) UserData::SaveLand(UserData::LandKey(key, i), LandData{i, LandStatus::GrowUp, crop});
-        }
-        SettingsStore::Current().SetInt(UserData::FruitUnlockedKey(crop), 1);
-    }
-    auto& store = SettingsStore::Current();
-    store.SetInt("KEY_GameLevel", 13);
-    store.SetInt("KEY_TutorialIndex", 13);
-    store.SetInt("KEY_StaffAmount", 12);
-    store.SetInt("KEY_StoreOfFarmLevel", 20);
-    store.SetInt("KEY_PlayerStackLv", 11);
-    store.Save();
+    vt::bench::WriteLateGameFarm();
+    vt::SettingsStore::Current().Save();
 }
 
 void BM_BuildEveryModel(benchmark::State& state) {

@@ -14,15 +14,8 @@
 #include "scene/game_app.h"
 #include "store/the_store.h"
 
-// Counts heap allocations, to see what a steady store frame allocates.
-static std::atomic<long> gAllocations{0};
-void* operator new(std::size_t n) {
-    ++gAllocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "allocation_counter.h"
+#include "late_game_save.h"
 
 namespace {
 
@@ -49,19 +42,7 @@ void FillStore() {
     }
 }
 
-void FillFarm() {
-    using namespace vt;
-    for (FieldType crop : kAllFieldTypes) {
-        for (int f = 0; f < 9; ++f) {
-            const std::string key = UserData::FieldKey(crop, f);
-            UserData::SaveField(key, FieldData{1, 9, 0});
-            for (int i = 0; i < 9; ++i) UserData::SaveLand(UserData::LandKey(key, i), LandData{i, LandStatus::GrowUp, crop});
-        }
-        SettingsStore::Current().SetInt(UserData::FruitUnlockedKey(crop), 1);
-    }
-    UserData::SetStaffAmount(12);
-    UserData::SetStoreOfFarmLevel(20);
-}
+void FillFarm() { vt::bench::WriteLateGameFarm(); }
 
 void BM_StoreFrame(benchmark::State& state) {
     vt::GameApp game(vt::GameOptions{});

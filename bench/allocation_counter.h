@@ -1,0 +1,16 @@
+#pragma once
+// Counts heap allocations, so a benchmark can report what a steady frame
+// allocates. Include it in exactly one file of a benchmark executable.
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+inline std::atomic<long> gAllocations{0};
+
+void* operator new(std::size_t n) {
+    ++gAllocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
