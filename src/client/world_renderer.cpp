@@ -387,11 +387,25 @@ void WorldRenderer::Draw(Scene& scene, float dt, float time, int width, int heig
         glUniform3fv(glGetUniformLocation(p->Id(), "uLight"), 1, glm::value_ptr(light));
         glUniform1f(glGetUniformLocation(p->Id(), "uTime"), time);
     }
+    // Nearest first within each group, so the depth test rejects what lies
+    // behind before it is shaded and written.
+    const glm::vec4 depthRow(viewProj[0][3], viewProj[1][3], viewProj[2][3], viewProj[3][3]);
+    const glm::vec4 zRow(viewProj[0][2], viewProj[1][2], viewProj[2][2], viewProj[3][2]);
+    const glm::vec4 row = cam->orthographic ? zRow : depthRow;
+    auto depthOf = [&](const Instance& i) { return glm::dot(row, i.model[3]); };
+    for (auto* groups : {&standing_, &flat_})
+        for (auto& [key, group] : *groups) {
+            if (group.list.size() < 2) continue;
+            std::sort(group.list.begin(), group.list.end(), [&](const Instance& a, const Instance& b) {
+                const float da = depthOf(a), db = depthOf(b);
+                return group.translucent ? da > db : da < db;
+            });
+        }
     // Opaque draws skip blending: reading the framebuffer back is what a
     // software rasteriser pays most for.
-    auto drawGroups = [&](std::map<GroupKey, Group>& groups) {
+    auto drawGroups = [&](std::map<GroupKey, Group>& groups, bool translucent) {
         for (auto& [key, group] : groups) {
-            if (group.list.empty()) continue;
+            if (group.list.empty() || group.translucent != translucent) continue;
             const GlProgram& p = key.first->figure && figureProgram_ ? figureProgram_
                                  : key.second && cutAwayProgram_       ? cutAwayProgram_
                                                                        : program_;
@@ -401,7 +415,11 @@ void WorldRenderer::Draw(Scene& scene, float dt, float time, int width, int heig
             DrawGroup(*key.first, group.list);
         }
     };
-    drawGroups(flat_);
+    // Standing objects cover much of the ground, so they go first; the blob
+    // shadows then land only on the ground that stays visible.
+    drawGroups(standing_, false);
+    drawGroups(flat_, false);
+    drawGroups(flat_, true);
 
     if (shadowProgram_ && !shadows_.empty()) {
         glEnable(GL_BLEND);
@@ -411,7 +429,7 @@ void WorldRenderer::Draw(Scene& scene, float dt, float time, int width, int heig
         DrawGroup(shadowQuad_, shadows_);
         glDepthMask(GL_TRUE);
     }
-    drawGroups(standing_);
+    drawGroups(standing_, true);
 
     if (!particles_.empty()) {
         std::vector<Instance> bits;
