@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     std::string screenshot;
     int frames = 0;
     int benchRender = 0;
-    float renderScale = 0.7f;
+    float renderScale = 1.0f;
     std::string view = "title";
     cli.add_flag("--headless", headless, "run the JSON-lines driver on stdin/stdout instead of a window");
     cli.add_option("--seed", options.seed, "seed of the game's random numbers");
