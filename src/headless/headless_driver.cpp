@@ -10,7 +10,7 @@
 #include <ostream>
 
 #include "core/user_data.h"
-#include "headless/json_inspector.h"
+#include "headless/object_json.h"
 #include "headless/protocol_ops.h"
 #include "platform/log.h"
 

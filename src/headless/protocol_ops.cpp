@@ -5,7 +5,7 @@
 
 #include "core/game_manager.h"
 #include "core/user_data.h"
-#include "headless/json_inspector.h"
+#include "headless/object_json.h"
 #include "platform/camera.h"
 #include "platform/clock.h"
 #include "platform/input.h"
