@@ -75,4 +75,27 @@ private:
     bool clearPending_ = false;
 };
 
+// Every read and write of a store goes to its SettingsValues; only Save()
+// differs between the stores.
+class ValueBackedSettingsStore : public SettingsStore {
+public:
+    int GetInt(const std::string& key, int defaultValue) const override { return values_.Get(key, defaultValue); }
+    void SetInt(const std::string& key, int value) override { values_.Set(key, value); }
+    float GetFloat(const std::string& key, float defaultValue) const override {
+        return values_.Get(key, defaultValue);
+    }
+    void SetFloat(const std::string& key, float value) override { values_.Set(key, value); }
+    std::string GetString(const std::string& key, const std::string& defaultValue) const override {
+        return values_.Get(key, defaultValue);
+    }
+    void SetString(const std::string& key, const std::string& value) override { values_.Set(key, value); }
+    bool HasKey(const std::string& key) const override { return values_.Has(key); }
+    void DeleteKey(const std::string& key) override { values_.Erase(key); }
+    void DeleteAll() override { values_.Clear(); }
+    std::optional<Kind> KindOf(const std::string& key) const override { return values_.KindOf(key); }
+
+protected:
+    SettingsValues values_;
+};
+
 }  // namespace vt::engine

@@ -97,7 +97,7 @@ OpenFailure FailureFrom(sqlite3* db, int rc, const std::string& what) {
 
 constexpr const char* kColumns[] = {"key", "kind", "int_value", "real_value", "text_value"};
 
-class SqliteSettingsStore final : public SettingsStore {
+class SqliteSettingsStore final : public engine::ValueBackedSettingsStore {
 public:
     using OpenResult = std::variant<std::unique_ptr<SqliteSettingsStore>, OpenFailure>;
 
@@ -129,27 +129,6 @@ public:
         if (auto failure = store->LoadRows()) return *failure;
         if (auto failure = store->PrepareWrites()) return *failure;
         return store;
-    }
-
-    int GetInt(const std::string& key, int defaultValue) const override {
-        return values_.Get(key, defaultValue);
-    }
-    void SetInt(const std::string& key, int value) override { values_.Set(key, value); }
-    float GetFloat(const std::string& key, float defaultValue) const override {
-        return values_.Get(key, defaultValue);
-    }
-    void SetFloat(const std::string& key, float value) override { values_.Set(key, value); }
-    std::string GetString(const std::string& key, const std::string& defaultValue) const override {
-        return values_.Get(key, defaultValue);
-    }
-    void SetString(const std::string& key, const std::string& value) override {
-        values_.Set(key, value);
-    }
-    bool HasKey(const std::string& key) const override { return values_.Has(key); }
-    void DeleteKey(const std::string& key) override { values_.Erase(key); }
-    void DeleteAll() override { values_.Clear(); }
-    std::optional<Kind> KindOf(const std::string& key) const override {
-        return values_.KindOf(key);
     }
 
     bool Save() override {
@@ -334,7 +313,6 @@ private:
 
     Database db_;
     Statement begin_, commit_, rollback_, upsert_, deleteOne_, deleteAll_;
-    SettingsValues values_;
 };
 
 std::string LocalStamp() {
