@@ -51,6 +51,17 @@ Ray Camera::ScreenPointToRay(const glm::vec2& pixel) const {
     return {glm::vec3(a), glm::normalize(glm::vec3(b - a))};
 }
 
+bool Camera::GroundPoint(const glm::vec2& pixel, glm::vec3& out, std::string_view tag) const {
+    bool found = false;
+    for (const auto& hit : Physics::RaycastAll(ScreenPointToRay(pixel))) {
+        if (hit.collider != nullptr && hit.collider->Tag() == tag) {
+            out = hit.point;
+            found = true;
+        }
+    }
+    return found;
+}
+
 void Camera::Inspect(Inspector& out) const {
     out.Field("orthographic", orthographic);
     out.Field("orthographicSize", orthographicSize);

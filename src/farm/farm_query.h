@@ -28,4 +28,13 @@ inline bool SphereTouchesTile(const glm::vec3& centre, float radius, const glm::
     return SphereTouchesBox(centre, radius, tile, {0.5f, 0.1f, 0.5f});
 }
 
+// Turns a walking model's facing towards `direction` on the ground plane by the
+// fraction t (0..1) of the way.
+inline void TurnTowards(SceneObject& model, const glm::vec3& direction, float t) {
+    glm::vec3 forward = model.Forward();
+    forward += (direction - forward) * glm::clamp(t, 0.0f, 1.0f);
+    forward.y = 0.0f;
+    if (glm::length(forward) > 1e-4f) model.LookAt(model.Position() + forward);
+}
+
 }  // namespace vt::farm

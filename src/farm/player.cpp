@@ -239,16 +239,7 @@ bool Player::BarnCountDown() {
 
 bool Player::GroundPoint(const glm::vec2& pixel, glm::vec3& out) const {
     const Camera* cam = myCamera ? myCamera.Get() : Camera::Main();
-    if (cam == nullptr) return false;
-    const auto hits = Physics::RaycastAll(cam->ScreenPointToRay(pixel));
-    bool found = false;
-    for (const auto& hit : hits) {
-        if (hit.collider != nullptr && hit.collider->Tag() == "Ground") {
-            out = hit.point;
-            found = true;
-        }
-    }
-    return found;
+    return cam != nullptr && cam->GroundPoint(pixel, out);
 }
 
 void Player::HandleTouch() {
@@ -289,11 +280,7 @@ void Player::HandleTouch() {
                 ShowTools(-1, -1);
             }
             if (animator) {
-                SceneObject& model = animator->Object();
-                glm::vec3 forward = model.Forward();
-                forward += (direction - forward) * Clamp01(dt * 15.0f);
-                forward.y = 0.0f;
-                if (glm::length(forward) > 1e-4f) model.LookAt(model.Position() + forward);
+                farm::TurnTowards(animator->Object(), direction, dt * 15.0f);
             }
         }
     }

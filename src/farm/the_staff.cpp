@@ -150,11 +150,7 @@ void TheStaff::Walk(const glm::vec3& delta, float dt) {
         ShowTools(-1, -1);
     }
     if (animator) {
-        SceneObject& model = animator->Object();
-        glm::vec3 forward = model.Forward();
-        forward += (direction - forward) * Clamp01(dt * 15.0f);
-        forward.y = 0.0f;
-        if (glm::length(forward) > 1e-4f) model.LookAt(model.Position() + forward);
+        farm::TurnTowards(animator->Object(), direction, dt * 15.0f);
     }
 }
 

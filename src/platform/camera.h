@@ -23,6 +23,9 @@ public:
     // x, y in pixels from the bottom left; z is the distance in front of the camera.
     glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
     Ray ScreenPointToRay(const glm::vec2& pixel) const;
+    // Where the ray through a pixel meets a collider tagged `tag` (the last such
+    // hit along the ray); false when it meets none.
+    bool GroundPoint(const glm::vec2& pixel, glm::vec3& out, std::string_view tag = "Ground") const;
     void Inspect(Inspector& out) const override;
 };
 

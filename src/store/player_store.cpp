@@ -132,17 +132,8 @@ bool PlayerStore::TutorialGuidance() {
 }
 
 bool PlayerStore::GroundPoint(glm::vec3& out) const {
-    Camera* cam = myCamera ? myCamera.Get() : Camera::Main();
-    if (cam == nullptr) return false;
-    const auto hits = Physics::RaycastAll(cam->ScreenPointToRay(Input::MousePosition()));
-    bool found = false;
-    for (const auto& hit : hits) {
-        if (hit.collider != nullptr && hit.collider->Tag() == "Ground") {
-            out = hit.point;
-            found = true;
-        }
-    }
-    return found;
+    const Camera* cam = myCamera ? myCamera.Get() : Camera::Main();
+    return cam != nullptr && cam->GroundPoint(Input::MousePosition(), out);
 }
 
 void PlayerStore::Walk(bool& holding) {
