@@ -390,12 +390,30 @@ void SeedBag(B& b) {
     b.Color(0x6ABF4B).Box({0, 0.25f, 0.2f}, {0.18f, 0.14f, 0.02f});
 }
 
-void Plot(B& b, std::uint32_t soil, std::uint32_t furrow, std::uint32_t sheen, float size) {
-    b.Color(0x6B8E23).Box({0, 0.04f, 0}, {size + 0.2f, 0.08f, size + 0.2f});
-    b.Color(soil).Box({0, 0.09f, 0}, {size, 0.06f, size});
-    const int rows = static_cast<int>(size * 2);
-    for (int i = 0; i < rows; ++i) b.Color(furrow).Box({0, 0.125f, -size * 0.5f + (i + 0.5f) * size / rows}, {size * 0.94f, 0.02f, size / rows * 0.45f});
-    if (sheen) b.Color(sheen).Box({size * 0.2f, 0.13f, size * 0.1f}, {size * 0.3f, 0.01f, size * 0.18f});
+// A field's bed, one unit across: the field scales its view to its 3 x 3 tiles.
+// Every pixel is covered once (a grass rim around the bed, no stacked tops),
+// and the tiles stand on top of it.
+void Plot(B& b, std::uint32_t bed, std::uint32_t rim, std::uint32_t sheen) {
+    constexpr float in = 0.5f, out = 0.56f, top = 0.04f;
+    auto flat = [&](float x0, float z0, float x1, float z1, float y) {
+        b.Quad({x0, y, z0}, {x0, y, z1}, {x1, y, z1}, {x1, y, z0});
+    };
+    b.Color(rim);
+    flat(-out, -out, out, -in, top);
+    flat(-out, in, out, out, top);
+    flat(-out, -in, -in, in, top);
+    flat(in, -in, out, in, top);
+    // Only the outer walls: the camera never looks under the ground.
+    b.Quad({-out, top, out}, {out, top, out}, {out, 0, out}, {-out, 0, out});
+    b.Quad({-out, top, -out}, {-out, 0, -out}, {out, 0, -out}, {out, top, -out});
+    b.Quad({-out, top, -out}, {-out, top, out}, {-out, 0, out}, {-out, 0, -out});
+    b.Quad({out, top, -out}, {out, 0, -out}, {out, 0, out}, {out, top, out});
+    b.Color(bed);
+    flat(-in, -in, in, in, top - 0.01f);
+    if (sheen) {
+        b.Color(sheen);
+        flat(-0.3f, -0.1f, 0.1f, 0.25f, top - 0.005f);
+    }
 }
 
 // A 60 x 60 slab whose top is 0.5 above its centre: it fills a ground
@@ -474,8 +492,8 @@ const std::map<std::string, Maker, std::less<>>& Makers() {
         for (int lv = 1; lv <= 10; ++lv) m["stall_" + std::to_string(lv)] = [lv](B& b) { Stall(b, lv); };
         m["cart"] = [](B& b) { Cart(b, false); };
         m["cart_full"] = [](B& b) { Cart(b, true); };
-        m["field_soil"] = [](B& b) { Plot(b, 0x9C6B3E, 0x7A4A2A, 0, 3.0f); };
-        m["field_water"] = [](B& b) { Plot(b, 0x6B4226, 0x4E2F1A, 0x7FB3D5, 3.0f); };
+        m["field_soil"] = [](B& b) { Plot(b, 0x7A4A2A, 0x6B8E23, 0); };
+        m["field_water"] = [](B& b) { Plot(b, 0x3F7FB0, 0x6B8E23, 0x7FB3D5); };
         m["land_tile"] = [](B& b) {
             b.Color(0x9C6B3E).Box({0, 0.05f, 0}, {0.96f, 0.1f, 0.96f});
             b.Color(0x7A4A2A).Box({0, 0.105f, 0}, {0.8f, 0.01f, 0.2f});
