@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <string>
 
 #include "platform/camera.h"
 #include "platform/log.h"
@@ -32,7 +33,13 @@ void main() {
 }
 )";
 
-constexpr const char* kUiFs = R"(#version 300 es
+// One program per kind of quad: the software rasteriser pays per pixel for
+// every instruction, branch and texture fetch a shader holds, whether a pixel
+// takes it or not. Only fills and rings pay for their cut-away.
+constexpr const char* kUiFsHead = "#version 300 es\n";
+constexpr const char* kUiFsDefines[] = {"#define ATLAS 1\n", "#define GLYPH 1\n", "#define SOLID 1\n",
+                                         "#define ATLAS 1\n#define FILLED 1\n"};
+constexpr const char* kUiFs = R"(
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
@@ -42,8 +49,8 @@ uniform sampler2D uAtlas;
 uniform sampler2D uFont;
 out vec4 fragColor;
 void main() {
+#ifdef FILLED
     int mode = int(vFill.x + 0.5);
-    float amount = vFill.y;
     bool invert = mode >= 8;
     if (invert) mode -= 8;
     float t = 0.0;
@@ -52,16 +59,16 @@ void main() {
     else if (mode == 3) t = atan(vLocal.y, vLocal.x) / 1.5707963;
     else if (mode == 4) t = atan(vLocal.x - 0.5, -(vLocal.y - 0.5) + 1e-5) / 3.1415926 * 0.5 + 0.5;
     else if (mode == 5) { t = atan(vLocal.x - 0.5, vLocal.y - 0.5) / 6.2831853; if (t < 0.0) t += 1.0; }
-    if (mode > 0) {
-        if (invert) t = 1.0 - t;
-        if (t > amount) discard;
-    }
-    vec4 c;
-    if (vFill.z > 1.5) c = vColor;
-    else if (vFill.z > 0.5) c = vec4(vColor.rgb, vColor.a * texture(uFont, vUv).r);
-    else c = texture(uAtlas, vUv) * vColor;
-    if (c.a < 0.004) discard;
-    fragColor = c;
+    if (invert) t = 1.0 - t;
+    if (t > vFill.y) discard;
+#endif
+#if defined(GLYPH)
+    fragColor = vec4(vColor.rgb, vColor.a * texture(uFont, vUv).r);
+#elif defined(SOLID)
+    fragColor = vColor;
+#else
+    fragColor = texture(uAtlas, vUv) * vColor;
+#endif
 }
 )";
 
@@ -92,15 +99,20 @@ float FillMode(const UISprite& s) {
 
 UiRenderer::UiRenderer() {
     std::string error;
-    program_ = BuildProgram(kUiVs, kUiFs, error);
-    if (!program_) {
-        Log::Error("UI shader: " + error);
-        return;
+    for (std::size_t k = 0; k < kShades; ++k) {
+        const std::string fs = std::string(kUiFsHead) + kUiFsDefines[k] + kUiFs;
+        programs_[k].program = BuildProgram(kUiVs, fs.c_str(), error);
+        if (!programs_[k].program) {
+            Log::Error("UI shader: " + error);
+            programs_ = {};
+            return;
+        }
+        const GLuint id = programs_[k].program.Id();
+        programs_[k].half = glGetUniformLocation(id, "uHalf");
+        glUseProgram(id);
+        glUniform1i(glGetUniformLocation(id, "uAtlas"), 0);
+        glUniform1i(glGetUniformLocation(id, "uFont"), 1);
     }
-    uHalf_ = glGetUniformLocation(program_.Id(), "uHalf");
-    glUseProgram(program_.Id());
-    glUniform1i(glGetUniformLocation(program_.Id(), "uAtlas"), 0);
-    glUniform1i(glGetUniformLocation(program_.Id(), "uFont"), 1);
     vao_ = MakeVertexArray();
     vbo_ = MakeBuffer();
     glBindVertexArray(vao_.Id());
@@ -115,7 +127,7 @@ UiRenderer::UiRenderer() {
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, local)));
     glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, fill)));
+    glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, fill)));
     glBindVertexArray(0);
     atlasTexture_ = MakeTexture();
     SetupTexture(atlasTexture_.Id());
@@ -126,7 +138,11 @@ UiRenderer::UiRenderer() {
 }
 
 void UiRenderer::Quad(const glm::mat4& at, glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, glm::vec2 l0,
-                      glm::vec2 l1, const glm::vec4& color, glm::vec3 fill) {
+                      glm::vec2 l1, const glm::vec4& color, glm::vec2 fill, Shade shade) {
+    // Runs of one kind keep the draw order: later quads blend over earlier ones.
+    const auto first = static_cast<GLint>(vertices_.size());
+    if (runs_.empty() || runs_.back().shade != shade) runs_.push_back({shade, first, 0});
+    runs_.back().count += 6;
     auto v = [&](float x, float y, float u, float w, float lx, float ly) {
         const glm::vec4 p = at * glm::vec4(x, y, 0.0f, 1.0f);
         vertices_.push_back({{p.x, p.y}, {u, w}, color, {lx, ly}, fill});
@@ -147,8 +163,9 @@ void UiRenderer::AddSprite(const UISprite& sprite) {
     const glm::vec4 color{c.r * f.tint.r, c.g * f.tint.g, c.b * f.tint.b, c.a * f.tint.a * sprite.EffectiveAlpha()};
     // Cell 0 is plain white: veils and dims skip the texture, which is most of
     // what a full-screen quad costs a software rasteriser.
-    const bool solid = f.x == 0 && f.y == 0;
-    const glm::vec3 fill{FillMode(sprite), sprite.FillAmount(), solid ? 2.0f : 0.0f};
+    const float mode = FillMode(sprite);
+    const Shade shade = mode > 0.0f ? Shade::Filled : f.x == 0 && f.y == 0 ? Shade::Solid : Shade::Atlas;
+    const glm::vec2 fill{mode, sprite.FillAmount()};
     const float inv = 1.0f / SpriteAtlas::kSize;
     // Nine-slice: corners keep their size (at most half the widget), edges and
     // centre stretch.
@@ -167,7 +184,7 @@ void UiRenderer::AddSprite(const UISprite& sprite) {
             if (p1.x - p0.x <= 0.0f || p1.y - p0.y <= 0.0f) continue;
             const glm::vec2 l0 = p0 / size + 0.5f, l1 = p1 / size + 0.5f;
             // uv y is flipped by the vertex order in Quad: pass top as uv0.
-            Quad(at, p0, p1, {us[i0], vs[j1]}, {us[i1], vs[j0]}, l0, l1, color, fill);
+            Quad(at, p0, p1, {us[i0], vs[j1]}, {us[i1], vs[j0]}, l0, l1, color, fill, shade);
         }
 }
 
@@ -195,12 +212,12 @@ void UiRenderer::AddText(const std::u32string& text, glm::vec2 anchor, float siz
                 const glm::vec2 p0{x + g->bearingX * scale, y + (g->bearingY - g->h) * scale};
                 const glm::vec2 p1{p0.x + g->w * scale, p0.y + g->h * scale};
                 const glm::vec2 uv0{g->x * inv, g->y * inv}, uv1{(g->x + g->w) * inv, (g->y + g->h) * inv};
-                const glm::vec3 fill{0, 1, 1};
+                const glm::vec2 fill{0, 1};
                 // A soft drop shadow keeps white text readable on bright sprites.
                 const float o = std::max(1.5f, size * 0.06f);
                 Quad(at, p0 + glm::vec2(o * 0.6f, -o), p1 + glm::vec2(o * 0.6f, -o), {uv0.x, uv0.y}, {uv1.x, uv1.y}, {0, 0},
-                     {1, 1}, {0.15f, 0.1f, 0.05f, color.a * 0.55f}, fill);
-                Quad(at, p0, p1, {uv0.x, uv0.y}, {uv1.x, uv1.y}, {0, 0}, {1, 1}, ToVec(color), fill);
+                     {1, 1}, {0.15f, 0.1f, 0.05f, color.a * 0.55f}, fill, Shade::Glyph);
+                Quad(at, p0, p1, {uv0.x, uv0.y}, {uv1.x, uv1.y}, {0, 0}, {1, 1}, ToVec(color), fill, Shade::Glyph);
             }
             x += g->advance * scale;
         }
@@ -251,6 +268,7 @@ void UiRenderer::Upload() {
 void UiRenderer::Draw(Scene& scene, int width, int height) {
     if (!Ready()) return;
     vertices_.clear();
+    runs_.clear();
     AddWorldTexts(scene, width, height);
     for (Widget* w : UISystem::DrawList()) {
         if (auto* s = dynamic_cast<UISprite*>(w)) AddSprite(*s);
@@ -261,9 +279,11 @@ void UiRenderer::Draw(Scene& scene, int width, int height) {
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(program_.Id());
     const glm::vec2 half = Canvas::UnitsSize() * 0.5f;
-    glUniform2f(uHalf_, half.x, half.y);
+    for (const auto& p : programs_) {
+        glUseProgram(p.program.Id());
+        glUniform2f(p.half, half.x, half.y);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlasTexture_.Id());
     glActiveTexture(GL_TEXTURE1);
@@ -273,7 +293,10 @@ void UiRenderer::Draw(Scene& scene, int width, int height) {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_.Id());
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(UiVertex)), vertices_.data(),
                  GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    for (const Run& run : runs_) {
+        glUseProgram(programs_[static_cast<std::size_t>(run.shade)].program.Id());
+        glDrawArrays(GL_TRIANGLES, run.first, run.count);
+    }
     glBindVertexArray(0);
 }
 

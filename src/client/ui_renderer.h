@@ -1,7 +1,11 @@
 #pragma once
 // The UI pass: visible widgets in draw order, sprites from the procedural
 // atlas (nine-sliced panels and buttons, fills and radial rings), labels and
-// world texts through the FreeType glyph atlas. One batch, one draw call.
+// world texts through the FreeType glyph atlas. One vertex buffer, drawn in
+// runs of quads that share a shader.
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -17,7 +21,7 @@ namespace vt::client {
 class UiRenderer {
 public:
     UiRenderer();
-    bool Ready() const { return static_cast<bool>(program_); }
+    bool Ready() const { return static_cast<bool>(programs_[0].program); }
     void Draw(Scene& scene, int width, int height);
     const FontAtlas& Font() const { return font_; }
 
@@ -27,7 +31,20 @@ private:
         glm::vec2 uv;
         glm::vec4 color;
         glm::vec2 local;     // 0..1 across the widget, for fills
-        glm::vec3 fill;      // mode, amount, texture (0 atlas, 1 font)
+        glm::vec2 fill;      // mode, amount
+    };
+    // What a quad's pixels need: an atlas sprite, a glyph, a plain colour, or
+    // an atlas sprite cut away by its fill.
+    enum class Shade : std::uint8_t { Atlas, Glyph, Solid, Filled };
+    static constexpr std::size_t kShades = 4;
+    struct Run {
+        Shade shade;
+        GLint first;
+        GLsizei count;
+    };
+    struct ShadeProgram {
+        GlProgram program;
+        GLint half = -1;
     };
     void AddSprite(const UISprite& sprite);
     void AddText(const std::u32string& text, glm::vec2 anchor, float size, int alignment, const Color& color,
@@ -35,18 +52,18 @@ private:
     void AddLabel(const UILabel& label);
     void AddWorldTexts(Scene& scene, int width, int height);
     void Quad(const glm::mat4& at, glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, glm::vec2 l0, glm::vec2 l1,
-              const glm::vec4& color, glm::vec3 fill);
+              const glm::vec4& color, glm::vec2 fill, Shade shade);
     void Upload();
 
     SpriteAtlas atlas_;
     FontAtlas font_;
-    GlProgram program_;
+    std::array<ShadeProgram, kShades> programs_;
     GlVertexArray vao_;
     GlBuffer vbo_;
     GlTexture atlasTexture_, fontTexture_;
     int atlasVersion_ = -1, fontVersion_ = -1;
-    GLint uHalf_ = -1;
     std::vector<UiVertex> vertices_;
+    std::vector<Run> runs_;
 };
 
 }  // namespace vt::client
