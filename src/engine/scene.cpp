@@ -391,8 +391,20 @@ std::vector<SceneObject*> Scene::FindWithTag(std::string_view tag, bool includeI
     return out;
 }
 
+const Scene::TypedComponents& Scene::ComponentsOf(const std::type_info& type, void* (*cast)(Component*)) const {
+    TypeIndexEntry& entry = byType_[std::type_index(type)];
+    if (entry.version != componentsVersion_) {
+        entry.list.clear();
+        for (Component* c : all_)
+            if (void* t = cast(c)) entry.list.emplace_back(c, t);
+        entry.version = componentsVersion_;
+    }
+    return entry.list;
+}
+
 void Scene::Register(Component* c, unsigned callbacks) {
     all_.push_back(c);
+    ++componentsVersion_;
     if (callbacks & kUpdate) updates_.push_back(c);
     if (callbacks & kLateUpdate) lateUpdates_.push_back(c);
     if (callbacks & kFixedUpdate) fixedUpdates_.push_back(c);
@@ -508,6 +520,7 @@ void Scene::FlushDestroyed() {
     dirtyLists_ = false;
     auto dead = [](Component* c) { return c->destroyed_; };
     std::erase_if(all_, dead);
+    ++componentsVersion_;
     std::erase_if(updates_, dead);
     std::erase_if(lateUpdates_, dead);
     std::erase_if(fixedUpdates_, dead);

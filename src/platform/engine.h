@@ -8,7 +8,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <typeinfo>
+#include <unordered_map>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -342,6 +344,15 @@ private:
     void TearDown(SceneObject* o);
     template <typename Fn>
     void ForEachLive(std::vector<Component*>& list, Fn&& fn);
+    // Every component that is a `type`, paired with its address as that type.
+    // Kept per type and rebuilt only when components come or go: the renderer
+    // asks for thousands of them every frame.
+    using TypedComponents = std::vector<std::pair<Component*, void*>>;
+    const TypedComponents& ComponentsOf(const std::type_info& type, void* (*cast)(Component*)) const;
+    template <typename T>
+    static void* CastTo(Component* c) {
+        return static_cast<void*>(dynamic_cast<T*>(c));
+    }
 
     Application& app_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
@@ -354,14 +365,20 @@ private:
     std::vector<SceneObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     bool dirtyLists_ = false;
+    std::uint64_t componentsVersion_ = 0;
+    struct TypeIndexEntry {
+        std::uint64_t version = ~0ull;
+        TypedComponents list;
+    };
+    mutable std::unordered_map<std::type_index, TypeIndexEntry> byType_;
 };
 
 template <typename T>
 T* Scene::FindObjectOfType(bool includeInactive) const {
-    for (auto* c : all_) {
+    for (const auto& [c, t] : ComponentsOf(typeid(T), &CastTo<T>)) {
         if (c->destroyed_) continue;
         if (!includeInactive && !(c->Enabled() && c->Object().ActiveInHierarchy())) continue;
-        if (auto* t = dynamic_cast<T*>(c)) return t;
+        return static_cast<T*>(t);
     }
     return nullptr;
 }
@@ -369,10 +386,10 @@ T* Scene::FindObjectOfType(bool includeInactive) const {
 template <typename T>
 std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
-    for (auto* c : all_) {
+    for (const auto& [c, t] : ComponentsOf(typeid(T), &CastTo<T>)) {
         if (c->destroyed_) continue;
         if (!includeInactive && !(c->Enabled() && c->Object().ActiveInHierarchy())) continue;
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        out.push_back(static_cast<T*>(t));
     }
     return out;
 }
