@@ -1,6 +1,7 @@
 // The procedural models every scene part asks for by name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "scene/models/model_library.h"
@@ -91,6 +92,56 @@ TEST(ModelLibrary, CropsAndLooksAreDistinct) {
         EXPECT_LT(seed->Max().y, ripe->Max().y) << crop;
         EXPECT_NE(Palette(*seed), Palette(*young)) << crop;
         EXPECT_NE(Palette(*young), Palette(*ripe)) << crop;
+    }
+}
+
+TEST(ModelLibrary, PlantsGrowOnTheirTileAndStayLight) {
+    const float tileTop = BuildModel("land_tile")->Max().y;
+    for (const auto& crop : CropNames())
+        for (const char* stage : {"seed", "young", "ripe"}) {
+            const std::string name = "plant_" + crop + "_" + stage;
+            const Mesh m = *BuildModel(name);
+            // Anything lower would be hidden inside the tile.
+            EXPECT_GE(m.Min().y, tileTop - 0.005f) << name;
+            EXPECT_LE(std::max({-m.Min().x, m.Max().x, -m.Min().z, m.Max().z}), 0.5f) << name;
+            // Ninety fields of nine tiles: every crop triangle counts many times over.
+            EXPECT_LE(m.indices.size() / 3, 100u) << name;
+        }
+}
+
+TEST(ModelLibrary, FieldBedsScaledToTheirTilesLeaveTheNeighboursAlone) {
+    // A field scales its bed by three, over tiles one unit apart, fields 3.8 apart.
+    constexpr float kFieldScale = 3.0f, kTilesHalf = 1.5f, kFieldSpacing = 3.8f;
+    for (const char* name : {"field_soil", "field_water"}) {
+        const Mesh m = *BuildModel(name);
+        const float half = std::max(m.Max().x, m.Max().z) * kFieldScale;
+        EXPECT_GE(half, kTilesHalf) << name;
+        EXPECT_LT(half, kFieldSpacing / 2) << name;
+        EXPECT_LT(m.Max().y, BuildModel("land_tile")->Max().y) << name;
+    }
+}
+
+TEST(ModelLibrary, DroppingUndersidesKeepsEveryFaceThatCanBeSeen) {
+    MeshBuilder b;
+    b.Box({0, 1, 0}, {2, 2, 2});
+    b.Dome({3, 0, 0}, glm::vec3(1.0f), 3, 8);
+    b.Disc({-3, 0, 0}, 1.0f, 6);
+    Mesh m = b.Take();
+    const std::size_t before = m.indices.size() / 3;
+    DropUndersides(m);
+    EXPECT_EQ(m.indices.size() / 3, before - 2);  // only the box's bottom
+    for (auto i : m.indices) ASSERT_LT(i, m.vertices.size());
+    for (const auto& v : m.vertices) EXPECT_GT(v.normal.y, -0.85f);
+    // Vertices no face uses are gone.
+    std::set<std::uint32_t> used(m.indices.begin(), m.indices.end());
+    EXPECT_EQ(used.size(), m.vertices.size());
+    // Domes and discs face up and out, wound for culling.
+    for (std::size_t t = 0; t < m.indices.size(); t += 3) {
+        const auto& a = m.vertices[m.indices[t]];
+        const auto& c1 = m.vertices[m.indices[t + 1]];
+        const auto& c2 = m.vertices[m.indices[t + 2]];
+        EXPECT_GT(glm::dot(glm::cross(c1.position - a.position, c2.position - a.position), a.normal), 0.0f);
+        EXPECT_GE(a.normal.y, -1e-4f);
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -149,6 +151,60 @@ void MeshBuilder::Sphere(const glm::vec3& c, const glm::vec3& r, int rings, int 
     }
     at_ = glm::mat4(1.0f);
     hasCentre_ = false;
+}
+
+void MeshBuilder::Dome(const glm::vec3& c, const glm::vec3& r, int rings, int sides, const glm::mat4& at) {
+    at_ = at;
+    Around(c);
+    rings = std::max(1, rings);
+    sides = Facets(sides, 4);
+    auto point = [&](int ring, int side) {
+        const float th = 0.5f * kPi * ring / rings;
+        const float ph = 2 * kPi * side / sides;
+        return c + glm::vec3(std::sin(th) * std::cos(ph) * r.x, std::cos(th) * r.y, std::sin(th) * std::sin(ph) * r.z);
+    };
+    for (int i = 0; i < rings; ++i)
+        for (int j = 0; j < sides; ++j) {
+            const glm::vec3 a = point(i, j), b = point(i, j + 1), cc = point(i + 1, j + 1), d = point(i + 1, j);
+            if (i == 0) Triangle(a, cc, d);
+            else Quad(a, b, cc, d);
+        }
+    at_ = glm::mat4(1.0f);
+    hasCentre_ = false;
+}
+
+void MeshBuilder::Disc(const glm::vec3& c, float radius, int sides, const glm::mat4& at) {
+    at_ = at;
+    sides = std::max(3, sides);
+    for (int i = 0; i < sides; ++i) {
+        const float a0 = 2 * kPi * i / sides, a1 = 2 * kPi * (i + 1) / sides;
+        Triangle(c, c + glm::vec3(std::cos(a1), 0, std::sin(a1)) * radius, c + glm::vec3(std::cos(a0), 0, std::sin(a0)) * radius);
+    }
+    at_ = glm::mat4(1.0f);
+}
+
+void DropUndersides(Mesh& mesh) {
+    std::vector<std::uint32_t> kept;
+    kept.reserve(mesh.indices.size());
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        // Flat faces: the first corner's normal is the face's.
+        if (mesh.vertices[mesh.indices[t]].normal.y < -0.85f) continue;
+        kept.insert(kept.end(), mesh.indices.begin() + static_cast<std::ptrdiff_t>(t),
+                    mesh.indices.begin() + static_cast<std::ptrdiff_t>(t) + 3);
+    }
+    mesh.indices = std::move(kept);
+    // Vertices no face uses any more are dropped too, keeping the order.
+    std::vector<std::uint32_t> remap(mesh.vertices.size(), UINT32_MAX);
+    std::vector<Vertex> vertices;
+    vertices.reserve(mesh.vertices.size());
+    for (auto& i : mesh.indices) {
+        if (remap[i] == UINT32_MAX) {
+            remap[i] = static_cast<std::uint32_t>(vertices.size());
+            vertices.push_back(mesh.vertices[i]);
+        }
+        i = remap[i];
+    }
+    mesh.vertices = std::move(vertices);
 }
 
 void MeshBuilder::Ring(const glm::vec3& c, float inner, float outer, int sides, const glm::mat4& at) {

@@ -47,6 +47,12 @@ public:
     // Ellipsoid with radii `r`.
     void Sphere(const glm::vec3& center, const glm::vec3& r, int rings = 6, int sides = 10,
                 const glm::mat4& at = glm::mat4(1.0f));
+    // The upper half of an ellipsoid, open at the bottom: for whatever sits on
+    // the ground or in a bed, whose lower half is never seen.
+    void Dome(const glm::vec3& center, const glm::vec3& r, int rings = 3, int sides = 8,
+              const glm::mat4& at = glm::mat4(1.0f));
+    // A flat disc in the xz plane (normal +y), a fan of `sides` triangles.
+    void Disc(const glm::vec3& center, float radius, int sides = 10, const glm::mat4& at = glm::mat4(1.0f));
     // A flat ring in the xz plane (normal +y).
     void Ring(const glm::vec3& center, float inner, float outer, int sides = 24, const glm::mat4& at = glm::mat4(1.0f));
     void Triangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c);
@@ -70,6 +76,12 @@ private:
     glm::mat4 at_{1.0f};
     Mesh mesh_;
 };
+
+// Removes the faces that point down: the camera always looks down on the world
+// from well above (at least 32 degrees), so such faces are never on screen,
+// and every vertex costs a software rasteriser the same, seen or not. Only for
+// models that never tilt at run time.
+void DropUndersides(Mesh& mesh);
 
 // Rotation and translation helpers for placing primitives.
 glm::mat4 Translate(const glm::vec3& t);

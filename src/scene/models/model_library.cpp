@@ -123,10 +123,6 @@ void Leaf(B& b, std::uint32_t color, const V& base, float len, float yaw, float 
     b.Triangle(p(-h, len * 0.7f), p(h, len * 0.7f), p(0, len));
 }
 
-void Mound(B& b, float r = 0.32f) {
-    b.Color(0x7A4A2A).Sphere({0, 0.0f, 0}, V(r, 0.09f, r), 3, 8);
-}
-
 // The crop itself, as harvested: also the carry-stack and barn item.
 void Produce(B& b, std::string_view crop, float k = 1.0f) {
     const CropStyle st = Styles().find(crop)->second;
@@ -174,71 +170,93 @@ void Produce(B& b, std::string_view crop, float k = 1.0f) {
     }
 }
 
+// Plants stand on their tile, whose top is this high; everything below it
+// would be hidden inside the tile.
+constexpr float kBed = 0.1f;
+
+// Crops stand by the hundred on a full farm, and a software rasteriser pays
+// for every triangle: each stage is a handful of domes, discs and blades
+// (ripe ones under 80 triangles), shaped and coloured to tell the crops apart.
 void Plant(B& b, std::string_view crop, std::string_view stage) {
     const CropStyle st = Styles().find(crop)->second;
-    b.Detail(0.6f);
-    Mound(b);
+    const float y = kBed;
     if (stage == "seed") {
-        for (int i = 0; i < 3; ++i) b.Color(0xE8D8A0).Sphere({-0.1f + i * 0.1f, 0.08f, (i - 1) * 0.05f}, V(0.03f), 2, 5);
-        Leaf(b, 0x8BD450, {0, 0.06f, 0}, 0.1f, 0, 25, 0.04f);
+        for (int i = 0; i < 3; ++i) b.Color(0xE8D8A0).Dome({-0.14f + i * 0.14f, y, (i - 1) * 0.06f}, V(0.045f, 0.04f, 0.045f), 1, 5);
+        Leaf(b, 0x8BD450, {0.02f, y, 0.1f}, 0.12f, 20, 25, 0.05f);
         return;
     }
-    const bool ripe = stage == "ripe";
-    if (!ripe) {
+    if (stage != "ripe") {
         // Young plants already show their crop's leaf colour and habit.
-        const int n = crop == "purple_onion" || crop == "carrot" ? 5 : 4;
-        for (int i = 0; i < n; ++i) Leaf(b, st.leaf, {0, 0.05f, 0}, crop == "purple_onion" ? 0.4f : 0.25f, i * 360.0f / n, 30, 0.1f);
-        if (crop == "pumpkin" || crop == "tomato") b.Color(crop == "tomato" ? 0x9ACD32 : 0xF8D27A).Sphere({0.1f, 0.12f, 0.05f}, V(0.05f), 3, 6);
-        if (crop == "mushroom") b.Color(st.fruit).Sphere({0, 0.1f, 0}, V(0.09f, 0.05f, 0.09f), 3, 8);
-        if (crop == "lotus_root") b.Color(0x5DADE2).Cylinder({0, 0.02f, 0}, 0.3f, 0.02f, 12);
+        const bool tall = crop == "purple_onion" || crop == "carrot" || crop == "burdock";
+        const int n = tall ? 5 : 4;
+        for (int i = 0; i < n; ++i)
+            Leaf(b, st.leaf, {0, y, 0}, crop == "purple_onion" ? 0.42f : tall ? 0.32f : 0.26f, i * 360.0f / n + 20, tall ? 18 : 40,
+                 crop == "purple_onion" ? 0.06f : 0.12f);
+        if (crop == "pumpkin" || crop == "tomato") b.Color(crop == "tomato" ? 0x9ACD32 : 0xF8D27A).Dome({0.1f, y + 0.08f, 0.05f}, V(0.05f), 1, 6);
+        if (crop == "mushroom") b.Color(st.fruit).Dome({0, y, 0}, V(0.12f, 0.07f, 0.12f), 1, 7);
+        if (crop == "lotus_root") b.Color(0x5DADE2).Disc({0, y + 0.005f, 0}, 0.34f, 9);
+        if (crop == "salad" || crop == "avocado") b.Color(st.fruit).Dome({0, y, 0}, V(0.1f, 0.08f, 0.1f), 1, 6);
         return;
     }
     if (crop == "potato") {
-        for (int i = 0; i < 6; ++i) Leaf(b, st.leaf, {0, 0.05f, 0}, 0.4f, i * 60.0f, 40, 0.16f);
-        b.Color(0xFFFFFF).Sphere({0, 0.42f, 0}, V(0.05f), 2, 5);
-        b.Color(st.fruit).Sphere({0.2f, 0.06f, 0.12f}, V(0.1f, 0.07f, 0.08f), 3, 7);
-        b.Color(st.fruit).Sphere({-0.18f, 0.06f, 0.15f}, V(0.09f, 0.06f, 0.07f), 3, 7);
+        for (int i = 0; i < 5; ++i) Leaf(b, st.leaf, {0, y, 0}, 0.4f, i * 72.0f, 42, 0.18f);
+        b.Color(0xFFFFFF).Dome({0, y + 0.3f, 0}, V(0.06f), 1, 5);
+        b.Color(0xFFE066).Dome({0, y + 0.33f, 0}, V(0.025f), 1, 4);
+        b.Color(st.fruit).Dome({0.22f, y, 0.16f}, V(0.11f, 0.08f, 0.09f), 2, 6);
+        b.Color(st.fruit).Dome({-0.2f, y, 0.18f}, V(0.1f, 0.07f, 0.08f), 2, 6);
     } else if (crop == "tomato") {
-        b.Color(0x8B6B3D).Box({0, 0.4f, -0.08f}, {0.04f, 0.8f, 0.04f});
-        for (int i = 0; i < 5; ++i) Leaf(b, st.leaf, {0, 0.1f + i * 0.12f, 0}, 0.22f, i * 137.0f, 60, 0.12f);
-        b.Color(st.fruit).Sphere({0.12f, 0.35f, 0.06f}, V(0.1f), 4, 8);
-        b.Color(st.fruit).Sphere({-0.1f, 0.52f, 0.08f}, V(0.09f), 4, 8);
-        b.Color(st.fruit).Sphere({0.05f, 0.65f, 0.1f}, V(0.08f), 4, 8);
+        b.Color(0x8B6B3D).Box({0, y + 0.4f, -0.08f}, {0.04f, 0.8f, 0.04f});
+        for (int i = 0; i < 4; ++i) Leaf(b, st.leaf, {0, y + 0.08f + i * 0.15f, 0}, 0.24f, i * 137.0f, 60, 0.14f);
+        b.Color(st.fruit).Sphere({0.12f, y + 0.3f, 0.06f}, V(0.1f), 3, 5);
+        b.Color(st.fruit).Sphere({-0.11f, y + 0.48f, 0.08f}, V(0.09f), 3, 5);
+        b.Color(0xF07A3A).Sphere({0.05f, y + 0.64f, 0.1f}, V(0.075f), 3, 5);
     } else if (crop == "salad") {
-        b.Color(st.leaf).Sphere({0, 0.17f, 0}, V(0.3f, 0.2f, 0.3f), 5, 10);
-        b.Color(st.fruit).Sphere({0, 0.25f, 0}, V(0.22f, 0.17f, 0.22f), 5, 10);
-        b.Color(0xD6F5A0).Sphere({0, 0.33f, 0}, V(0.12f), 4, 8);
+        for (int i = 0; i < 5; ++i) Leaf(b, st.leaf, {0, y, 0}, 0.34f, i * 72.0f + 36, 62, 0.24f);
+        b.Color(st.leaf).Dome({0, y, 0}, V(0.27f, 0.24f, 0.27f), 2, 8);
+        b.Color(st.fruit).Dome({0, y + 0.04f, 0}, V(0.2f, 0.26f, 0.2f), 2, 7);
+        b.Color(0xD6F5A0).Dome({0, y + 0.2f, 0}, V(0.1f, 0.12f, 0.1f), 1, 6);
     } else if (crop == "carrot") {
-        b.Color(st.fruit).Cylinder({0, 0.0f, 0}, 0.1f, 0.12f, 8);
-        for (int i = 0; i < 7; ++i) Leaf(b, st.leaf, {0, 0.1f, 0}, 0.45f, i * 51.0f, 18, 0.06f);
+        b.Color(st.fruit).Dome({0, y, 0}, V(0.11f, 0.09f, 0.11f), 2, 6);
+        for (int i = 0; i < 7; ++i) Leaf(b, st.leaf, {0, y + 0.06f, 0}, 0.46f, i * 51.0f, 18, 0.07f);
     } else if (crop == "avocado") {
-        b.Color(0x7B5230).Cylinder({0, 0, 0}, 0.05f, 0.55f, 6);
-        b.Color(st.leaf).Sphere({0, 0.75f, 0}, V(0.35f, 0.3f, 0.35f), 4, 8);
-        b.Color(st.fruit).Sphere({0.2f, 0.55f, 0.18f}, V(0.08f, 0.11f, 0.08f), 4, 7);
-        b.Color(st.fruit).Sphere({-0.22f, 0.6f, 0.12f}, V(0.08f, 0.11f, 0.08f), 4, 7);
+        b.Color(0x7B5230).Cylinder({0, y, 0}, 0.05f, 0.5f, 5);
+        b.Color(st.leaf).Sphere({0, y + 0.72f, 0}, V(0.36f, 0.3f, 0.36f), 3, 7);
+        b.Color(0x58A040).Dome({0.1f, y + 0.88f, -0.05f}, V(0.2f, 0.18f, 0.2f), 1, 6);
+        b.Color(st.fruit).Sphere({0.22f, y + 0.52f, 0.2f}, V(0.08f, 0.11f, 0.08f), 3, 5);
+        b.Color(st.fruit).Sphere({-0.24f, y + 0.56f, 0.14f}, V(0.08f, 0.11f, 0.08f), 3, 5);
     } else if (crop == "purple_onion") {
-        b.Color(st.fruit).Sphere({0, 0.1f, 0}, V(0.18f, 0.15f, 0.18f), 5, 10);
-        for (int i = 0; i < 4; ++i) b.Color(st.leaf).Cylinder({std::cos(i * 1.57f) * 0.04f, 0.2f, std::sin(i * 1.57f) * 0.04f}, 0.025f, 0.5f, 5);
+        b.Color(st.fruit).Dome({0, y, 0}, V(0.19f, 0.18f, 0.19f), 2, 7);
+        b.Color(0xB070C8).Dome({0, y + 0.15f, 0}, V(0.07f, 0.1f, 0.07f), 1, 5);
+        for (int i = 0; i < 4; ++i) Leaf(b, st.leaf, {0, y + 0.2f, 0}, 0.42f, i * 90.0f + 20, 14, 0.06f);
     } else if (crop == "burdock") {
-        b.Color(st.fruit).Cylinder({0, 0.0f, 0}, 0.06f, 0.18f, 6);
-        for (int i = 0; i < 4; ++i) Leaf(b, st.leaf, {0, 0.15f, 0}, 0.45f, i * 90.0f + 45, 55, 0.3f);
-        b.Color(0xA050A0).Sphere({0, 0.5f, 0}, V(0.07f), 3, 6);
+        b.Color(st.fruit).Dome({0, y, 0}, V(0.08f, 0.06f, 0.08f), 1, 6);
+        for (int i = 0; i < 4; ++i) Leaf(b, st.leaf, {0, y + 0.04f, 0}, 0.45f, i * 90.0f + 45, 55, 0.3f);
+        b.Color(0x4E7D2C).Box({0, y + 0.25f, 0}, {0.03f, 0.5f, 0.03f});
+        b.Color(0xA050A0).Sphere({0, y + 0.52f, 0}, V(0.07f), 3, 6);
     } else if (crop == "lotus_root") {
-        b.Color(0x5DADE2).Cylinder({0, 0.02f, 0}, 0.38f, 0.02f, 14);
-        b.Color(st.leaf).Cylinder({0.12f, 0.05f, -0.1f}, 0.18f, 0.02f, 10);
-        b.Color(0x2E8B57).Cylinder({0, 0.04f, 0}, 0.02f, 0.35f, 5);
-        for (int i = 0; i < 6; ++i)
-            b.Color(i % 2 ? 0xF7A1C4 : 0xFFC0D8).Sphere({std::cos(i * 1.05f) * 0.07f, 0.42f, std::sin(i * 1.05f) * 0.07f},
-                                                      V(0.06f, 0.09f, 0.06f), 3, 6);
-        b.Color(0xF9E04B).Sphere({0, 0.44f, 0}, V(0.04f), 2, 5);
+        // A pad on a patch of water, and a pink flower on its stem.
+        b.Color(0x5DADE2).Disc({0, y + 0.005f, 0}, 0.4f, 10);
+        b.Color(st.leaf).Disc({0.14f, y + 0.012f, -0.1f}, 0.2f, 8);
+        b.Color(0x2E8B57).Box({0, y + 0.17f, 0}, {0.03f, 0.34f, 0.03f});
+        for (int i = 0; i < 6; ++i) Leaf(b, i % 2 ? 0xF7A1C4 : 0xFFC0D8, {0, y + 0.34f, 0}, 0.16f, i * 60.0f, 40, 0.1f);
+        b.Color(0xF9E04B).Dome({0, y + 0.35f, 0}, V(0.05f, 0.04f, 0.05f), 1, 5);
     } else if (crop == "pumpkin") {
-        for (int i = 0; i < 3; ++i) Leaf(b, st.leaf, {0, 0.05f, 0}, 0.35f, i * 120.0f + 60, 70, 0.26f);
-        Produce(b, crop, 1.5f);
+        for (int i = 0; i < 2; ++i) Leaf(b, st.leaf, {0, y, 0}, 0.38f, i * 150.0f + 100, 70, 0.28f);
+        // Four lobes make the ribs.
+        for (int i = 0; i < 4; ++i) {
+            const float a = i * 1.5708f + 0.4f;
+            b.Color(i % 2 ? st.fruit : 0xE08A0A).Dome({std::cos(a) * 0.09f, y, std::sin(a) * 0.09f}, V(0.17f, 0.24f, 0.17f), 2, 6);
+        }
+        b.Color(0x5D4020).Cone({0, y + 0.2f, 0}, 0.04f, 0.14f, 4);
     } else if (crop == "mushroom") {
-        b.Color(0x6B4A2A).Box({0, 0.08f, 0}, {0.5f, 0.12f, 0.18f});
+        b.Color(0x6B4A2A).Box({0, y + 0.06f, 0}, {0.56f, 0.12f, 0.2f});
         for (int i = 0; i < 3; ++i) {
-            b.Color(st.leaf).Cylinder({-0.16f + i * 0.16f, 0.12f, 0}, 0.035f, 0.14f, 6);
-            b.Color(st.fruit).Sphere({-0.16f + i * 0.16f, 0.27f, 0}, V(0.1f, 0.05f, 0.1f), 3, 8);
+            const float x = -0.18f + i * 0.18f;
+            // Stems show only their front to the camera.
+            b.Color(st.leaf).Quad({x - 0.03f, y + 0.12f, -0.03f}, {x - 0.03f, y + 0.24f, -0.03f}, {x + 0.03f, y + 0.24f, -0.03f},
+                                  {x + 0.03f, y + 0.12f, -0.03f});
+            b.Color(st.fruit).Dome({x, y + 0.22f, 0.02f}, V(0.12f, 0.08f, 0.12f), 2, 6);
+            if (i == 1) b.Color(0xF5EBDC).Dome({x + 0.04f, y + 0.28f, 0.05f}, V(0.025f), 1, 4);
         }
     }
 }
@@ -496,7 +514,8 @@ const std::map<std::string, Maker, std::less<>>& Makers() {
         m["field_water"] = [](B& b) { Plot(b, 0x3F7FB0, 0x6B8E23, 0x7FB3D5); };
         m["land_tile"] = [](B& b) {
             b.Color(0x9C6B3E).Box({0, 0.05f, 0}, {0.96f, 0.1f, 0.96f});
-            b.Color(0x7A4A2A).Box({0, 0.105f, 0}, {0.8f, 0.01f, 0.2f});
+            // The furrow is painted on the top, not raised: plants stand on 0.1.
+            b.Color(0x7A4A2A).Quad({-0.4f, 0.104f, -0.1f}, {-0.4f, 0.104f, 0.1f}, {0.4f, 0.104f, 0.1f}, {0.4f, 0.104f, -0.1f});
         };
         m["barn"] = Barn;
         m["barn_board"] = BarnBoard;
@@ -536,12 +555,26 @@ std::vector<std::string> ModelNames() {
     return out;
 }
 
+// Crops, beds, buildings and props stay upright; figures swing their limbs
+// and produce, coins and tools fly and turn, so they keep every face.
+namespace {
+bool NeverTilts(std::string_view name) {
+    if (name == "truck") return true;
+    for (std::string_view prefix : {"plant_", "land_tile", "field_", "ground_", "barn", "stall_", "road", "fence", "tree",
+                                    "sign", "lock", "price_ring", "cart"})
+        if (name.substr(0, prefix.size()) == prefix) return true;
+    return false;
+}
+}  // namespace
+
 std::optional<Mesh> BuildModel(std::string_view name) {
     const auto it = Makers().find(name);
     if (it == Makers().end()) return std::nullopt;
     B b;
     it->second(b);
-    return b.Take();
+    Mesh mesh = b.Take();
+    if (NeverTilts(name)) DropUndersides(mesh);
+    return mesh;
 }
 
 Mesh MarkerMesh() {
