@@ -99,6 +99,14 @@ void MeshBuilder::Box(const glm::vec3& c, const glm::vec3& s, const glm::mat4& a
 }
 
 void MeshBuilder::Cylinder(const glm::vec3& b, float r, float hgt, int sides, const glm::mat4& at) {
+    Walls(b, r, hgt, sides, at, true);
+}
+
+void MeshBuilder::Tube(const glm::vec3& b, float r, float hgt, int sides, const glm::mat4& at) {
+    Walls(b, r, hgt, sides, at, false);
+}
+
+void MeshBuilder::Walls(const glm::vec3& b, float r, float hgt, int sides, const glm::mat4& at, bool ends) {
     at_ = at;
     Around(b + glm::vec3(0, hgt * 0.5f, 0));
     sides = Facets(sides, 4);
@@ -108,6 +116,7 @@ void MeshBuilder::Cylinder(const glm::vec3& b, float r, float hgt, int sides, co
         const glm::vec3 p1 = b + glm::vec3(std::cos(a1) * r, 0, std::sin(a1) * r);
         const glm::vec3 up(0, hgt, 0);
         Quad(p0, p0 + up, p1 + up, p1);
+        if (!ends) continue;
         Triangle(b + up, p1 + up, p0 + up);
         Triangle(b, p0, p1);
     }

@@ -43,6 +43,8 @@ public:
     // Axis along +y from `base`, `sides` facets.
     void Cylinder(const glm::vec3& base, float radius, float height, int sides = 10,
                   const glm::mat4& at = glm::mat4(1.0f));
+    // A cylinder's wall without its ends.
+    void Tube(const glm::vec3& base, float radius, float height, int sides = 10, const glm::mat4& at = glm::mat4(1.0f));
     void Cone(const glm::vec3& base, float radius, float height, int sides = 10, const glm::mat4& at = glm::mat4(1.0f));
     // Ellipsoid with radii `r`.
     void Sphere(const glm::vec3& center, const glm::vec3& r, int rings = 6, int sides = 10,
@@ -63,6 +65,7 @@ public:
 
 private:
     void Emit(const glm::vec3& p, const glm::vec3& n);
+    void Walls(const glm::vec3& base, float radius, float height, int sides, const glm::mat4& at, bool ends);
     void Around(const glm::vec3& c) {
         centre_ = c;
         hasCentre_ = true;

@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 namespace vt::models {
 namespace {
 
@@ -31,51 +33,63 @@ struct Look {
     bool skirt = false;
 };
 
+// A chunky low-poly figure, about 250 triangles: a dozen of them walk the
+// farm at once. Faces and trims that are only ever seen from the front or from
+// above are single quads and discs rather than solids.
 void Figure(B& b, const Look& l) {
     const float s = l.height, w = l.width;
+    // A flat patch on the front of the figure (+z), facing forward.
+    auto front = [&](std::uint32_t color, float x, float y, float z, float hw, float hh) {
+        b.Color(color).Quad({x - hw, y - hh, z}, {x + hw, y - hh, z}, {x + hw, y + hh, z}, {x - hw, y + hh, z});
+    };
     // Legs pivot at the hips (y = 0.75 s), arms at the shoulders (y = 1.3 s).
-    b.Color(l.pants).InPart(Part::LegLeft).Box({-0.13f * w, 0.38f * s, 0}, {0.2f * w, 0.76f * s, 0.22f});
-    b.Color(l.pants).InPart(Part::LegRight).Box({0.13f * w, 0.38f * s, 0}, {0.2f * w, 0.76f * s, 0.22f});
+    b.Color(l.pants).InPart(Part::LegLeft).Box({-0.13f * w, 0.43f * s, 0}, {0.2f * w, 0.66f * s, 0.22f});
+    b.Color(l.pants).InPart(Part::LegRight).Box({0.13f * w, 0.43f * s, 0}, {0.2f * w, 0.66f * s, 0.22f});
     b.Color(0x3A2A20).InPart(Part::LegLeft).Box({-0.13f * w, 0.05f * s, 0.04f}, {0.22f * w, 0.1f * s, 0.3f});
     b.Color(0x3A2A20).InPart(Part::LegRight).Box({0.13f * w, 0.05f * s, 0.04f}, {0.22f * w, 0.1f * s, 0.3f});
     b.InPart(Part::Body).Color(l.shirt).Box({0, 1.05f * s, 0}, {0.52f * w, 0.62f * s, 0.32f * w});
-    if (l.skirt) b.Color(l.pants).Cone({0, 0.55f * s, 0}, 0.36f * w, 0.5f * s, 8);
+    if (l.skirt) b.Color(l.pants).Cone({0, 0.55f * s, 0}, 0.36f * w, 0.5f * s, 7);
+    const float chest = 0.161f * w;
     if (l.overalls) {
-        b.Color(l.pants).Box({0, 0.95f * s, 0.005f}, {0.5f * w, 0.4f * s, 0.33f * w});
-        b.Color(l.pants).Box({-0.16f * w, 1.22f * s, 0.16f * w}, {0.08f, 0.22f * s, 0.02f});
-        b.Color(l.pants).Box({0.16f * w, 1.22f * s, 0.16f * w}, {0.08f, 0.22f * s, 0.02f});
+        front(l.pants, 0, 0.92f * s, chest, 0.22f * w, 0.17f * s);
+        front(l.pants, -0.16f * w, 1.2f * s, chest, 0.04f, 0.11f * s);
+        front(l.pants, 0.16f * w, 1.2f * s, chest, 0.04f, 0.11f * s);
     }
-    if (l.apron) b.Color(l.apronColor).Box({0, 0.9f * s, 0.17f * w}, {0.44f * w, 0.6f * s, 0.03f});
+    if (l.apron) front(l.apronColor, 0, 0.92f * s, chest + 0.002f, 0.21f * w, 0.3f * s);
     if (l.backpack) b.Color(0x8B5A2B).Box({0, 1.08f * s, -0.26f * w}, {0.42f * w, 0.5f * s, 0.22f});
     b.Color(l.shirt).InPart(Part::ArmLeft).Box({-0.34f * w, 1.05f * s, 0}, {0.15f, 0.52f * s, 0.16f});
     b.Color(l.shirt).InPart(Part::ArmRight).Box({0.34f * w, 1.05f * s, 0}, {0.15f, 0.52f * s, 0.16f});
-    b.Color(l.skin).InPart(Part::ArmLeft).Sphere({-0.34f * w, 0.76f * s, 0}, V(0.08f), 3, 6);
-    b.Color(l.skin).InPart(Part::ArmRight).Sphere({0.34f * w, 0.76f * s, 0}, V(0.08f), 3, 6);
+    b.Color(l.skin).InPart(Part::ArmLeft).Box({-0.34f * w, 0.74f * s, 0}, V(0.13f));
+    b.Color(l.skin).InPart(Part::ArmRight).Box({0.34f * w, 0.74f * s, 0}, V(0.13f));
     // A big friendly head.
-    b.InPart(Part::Head).Color(l.skin).Sphere({0, 1.6f * s, 0}, V(0.27f * s), 6, 10);
-    b.Color(0x222222).Sphere({-0.09f * s, 1.64f * s, 0.24f * s}, V(0.035f * s), 3, 6);
-    b.Color(0x222222).Sphere({0.09f * s, 1.64f * s, 0.24f * s}, V(0.035f * s), 3, 6);
-    b.Color(0xF08080).Sphere({-0.16f * s, 1.54f * s, 0.2f * s}, V(0.04f * s, 0.025f * s, 0.02f * s), 3, 6);
-    b.Color(0xF08080).Sphere({0.16f * s, 1.54f * s, 0.2f * s}, V(0.04f * s, 0.025f * s, 0.02f * s), 3, 6);
-    b.Color(l.hair).Sphere({0, 1.7f * s, -0.04f * s}, V(0.28f * s, 0.2f * s, 0.26f * s), 4, 10);
+    const float r = 0.27f * s, face = 1.6f * s;
+    b.InPart(Part::Head).Color(l.skin).Sphere({0, face, 0}, V(r), 4, 8);
+    const float skin = r * 0.93f;  // just proud of the faceted surface
+    front(0x222222, -0.09f * s, 1.64f * s, skin, 0.03f * s, 0.04f * s);
+    front(0x222222, 0.09f * s, 1.64f * s, skin, 0.03f * s, 0.04f * s);
+    front(0xF08080, -0.15f * s, 1.53f * s, skin * 0.9f, 0.04f * s, 0.022f * s);
+    front(0xF08080, 0.15f * s, 1.53f * s, skin * 0.9f, 0.04f * s, 0.022f * s);
+    b.Color(l.hair).Dome({0, 1.66f * s, -0.04f * s}, V(0.29f * s, 0.24f * s, 0.28f * s), 2, 8);
     switch (l.hat) {
         case Hat::Straw:
-            b.Color(l.hatColor).Cylinder({0, 1.8f * s, 0}, 0.48f * s, 0.03f, 14);
-            b.Color(l.hatColor).Cylinder({0, 1.8f * s, 0}, 0.24f * s, 0.16f * s, 12);
-            b.Color(0xD0463C).Cylinder({0, 1.83f * s, 0}, 0.245f * s, 0.05f * s, 12);
+            b.Color(l.hatColor).Disc({0, 1.8f * s, 0}, 0.48f * s, 12);
+            b.Color(l.hatColor).Tube({0, 1.8f * s, 0}, 0.24f * s, 0.16f * s, 8);
+            b.Color(l.hatColor).Disc({0, 1.96f * s, 0}, 0.24f * s, 8);
+            b.Color(0xD0463C).Tube({0, 1.81f * s, 0}, 0.245f * s, 0.05f * s, 8);
             break;
         case Hat::Cap:
-            b.Color(l.hatColor).Sphere({0, 1.8f * s, 0}, V(0.27f * s, 0.14f * s, 0.27f * s), 4, 10);
+            b.Color(l.hatColor).Dome({0, 1.78f * s, 0}, V(0.28f * s, 0.16f * s, 0.28f * s), 2, 8);
             b.Color(l.hatColor).Box({0, 1.8f * s, 0.3f * s}, {0.3f * s, 0.03f, 0.2f * s});
             break;
         case Hat::Beanie:
-            b.Color(l.hatColor).Sphere({0, 1.82f * s, 0}, V(0.26f * s, 0.18f * s, 0.26f * s), 4, 10);
-            b.Color(0xFFFFFF).Sphere({0, 2.0f * s, 0}, V(0.07f * s), 3, 6);
+            b.Color(l.hatColor).Dome({0, 1.76f * s, 0}, V(0.28f * s, 0.22f * s, 0.28f * s), 2, 8);
+            b.Color(0xFFFFFF).Dome({0, 1.96f * s, 0}, V(0.07f * s), 1, 5);
             break;
-        case Hat::Bun: b.Color(l.hair).Sphere({0, 1.95f * s, -0.08f * s}, V(0.12f * s), 4, 8); break;
+        case Hat::Bun: b.Color(l.hair).Dome({0, 1.88f * s, -0.08f * s}, V(0.12f * s), 2, 6); break;
         case Hat::Top:
-            b.Color(l.hatColor).Cylinder({0, 1.82f * s, 0}, 0.34f * s, 0.03f, 12);
-            b.Color(l.hatColor).Cylinder({0, 1.82f * s, 0}, 0.2f * s, 0.3f * s, 12);
+            b.Color(l.hatColor).Disc({0, 1.82f * s, 0}, 0.34f * s, 10);
+            b.Color(l.hatColor).Tube({0, 1.82f * s, 0}, 0.2f * s, 0.3f * s, 8);
+            b.Color(l.hatColor).Disc({0, 1.82f * s + 0.3f * s, 0}, 0.2f * s, 8);
             break;
         case Hat::None: break;
     }
@@ -453,7 +467,12 @@ void Ground(B& b, std::uint32_t base, std::uint32_t patch, bool tiles) {
             for (int j = 0; j < 20; ++j)
                 if ((i + j) % 2) flat(-28.5f + i * 3.0f, -28.5f + j * 3.0f, 1.45f, 1.45f, top + 0.002f);
     } else {
-        for (int i = 0; i < 40; ++i) flat(-27.0f + (i * 37 % 19) * 3.0f, -27.0f + (i * 53 % 19) * 3.0f, 1.2f, 0.8f, top + 0.002f);
+        // Soft, uneven grass patches rather than boxes.
+        for (int i = 0; i < 40; ++i) {
+            const glm::mat4 at = Translate({-27.0f + (i * 37 % 19) * 3.0f, top + 0.002f, -27.0f + (i * 53 % 19) * 3.0f}) *
+                                 RotateY(static_cast<float>(i * 47 % 180)) * glm::scale(glm::mat4(1.0f), {1.3f + (i % 3) * 0.3f, 1, 0.8f});
+            b.Disc({0, 0, 0}, 1.0f, 7, at);
+        }
     }
 }
 
