@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 #include "client/model_gallery.h"
@@ -124,22 +125,39 @@ private:
     float since_ = 0.0f;
 };
 
+// Frame times of a --bench-render run. The first frames build every model,
+// glyph and shader variant the view needs (the software rasteriser compiles
+// each variant on first use), so they are reported on their own and the
+// median and 99th percentile describe the steady frames after them.
 class FrameStats {
 public:
-    void Add(double ms) { samples_.push_back(ms); }
+    static constexpr std::size_t kWarmUpFrames = 30;
+    void Add(double ms) {
+        if (warmUp_.size() < kWarmUpFrames) warmUp_.push_back(ms);
+        else samples_.push_back(ms);
+    }
     // Where the time goes: game update, 3D pass, UI pass, swap and finish.
     void AddPhases(double game, double world, double ui, double swap) {
+        if (samples_.empty()) return;
         phases_[0] += game;
         phases_[1] += world;
         phases_[2] += ui;
         phases_[3] += swap;
     }
     void Print() {
-        if (samples_.empty()) return;
-        std::sort(samples_.begin(), samples_.end());
-        auto at = [&](double q) { return samples_[std::min(samples_.size() - 1, static_cast<std::size_t>(q * samples_.size()))]; };
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
+        const double warmTotal = std::accumulate(warmUp_.begin(), warmUp_.end(), 0.0);
+        const double warmWorst = warmUp_.empty() ? 0.0 : *std::max_element(warmUp_.begin(), warmUp_.end());
+        std::printf("warm-up: %zu frames in %.1f ms, slowest %.2f ms\n", warmUp_.size(), warmTotal, warmWorst);
+        if (samples_.empty()) {
+            std::printf("no frames after the warm-up: ask for more than %zu  peak RSS %.1f MB\n", kWarmUpFrames,
+                        usage.ru_maxrss / 1024.0);
+            std::fflush(stdout);
+            return;
+        }
+        std::sort(samples_.begin(), samples_.end());
+        auto at = [&](double q) { return samples_[std::min(samples_.size() - 1, static_cast<std::size_t>(q * samples_.size()))]; };
         std::printf("frames %zu  median %.2f ms  p99 %.2f ms  max %.2f ms  peak RSS %.1f MB\n", samples_.size(), at(0.5),
                     at(0.99), samples_.back(), usage.ru_maxrss / 1024.0);
         const double n = static_cast<double>(samples_.size());
@@ -149,7 +167,7 @@ public:
     }
 
 private:
-    std::vector<double> samples_;
+    std::vector<double> warmUp_, samples_;
     double phases_[4] = {0, 0, 0, 0};
 };
 
@@ -242,7 +260,8 @@ int RunDesktop(const ClientOptions& options) {
     const float renderScale = std::clamp(options.renderScale, 0.25f, 1.0f);
     Autosaver autosave;
     FrameStats stats;
-    const int framesWanted = options.benchRender > 0 ? options.benchRender : options.frames;
+    const int framesWanted =
+        options.benchRender > 0 ? options.benchRender + static_cast<int>(FrameStats::kWarmUpFrames) : options.frames;
     int framesDrawn = 0;
     bool minimised = false;
     bool running = true;
@@ -336,7 +355,8 @@ int RunDesktop(const ClientOptions& options) {
     }
     if (options.benchRender > 0) {
         stats.Print();
-        std::printf("last frame: %d draw calls, %d instances\n", world.LastDrawCalls(), world.LastInstances());
+        std::printf("last frame: %d draw calls, %d instances, %ld triangles\n", world.LastDrawCalls(), world.LastInstances(),
+                    world.LastTriangles());
     }
     game.Quit();
     return 0;

@@ -272,6 +272,7 @@ void WorldRenderer::DrawGroup(GpuMesh& mesh, const std::vector<Instance>& list) 
     glBindVertexArray(0);
     ++drawCalls_;
     instances_ += static_cast<int>(list.size());
+    triangles_ += static_cast<long>(mesh.indexCount / 3) * static_cast<long>(list.size());
 }
 
 void WorldRenderer::UpdateParticles(Scene& scene, float dt) {
@@ -303,6 +304,7 @@ void WorldRenderer::UpdateParticles(Scene& scene, float dt) {
 void WorldRenderer::Draw(Scene& scene, float dt, float time, int width, int height) {
     drawCalls_ = 0;
     instances_ = 0;
+    triangles_ = 0;
     glViewport(0, 0, width, height);
     glClearColor(0.55f, 0.80f, 0.45f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -402,10 +404,18 @@ void WorldRenderer::Draw(Scene& scene, float dt, float time, int width, int heig
             });
         }
     // Opaque draws skip blending: reading the framebuffer back is what a
-    // software rasteriser pays most for.
+    // software rasteriser pays most for. Small models go before big ones, so the ground, drawn last, is rejected by
+    // the depth test wherever beds, tiles and buildings already cover it.
+    std::vector<std::pair<const GroupKey*, Group*>> order;
     auto drawGroups = [&](std::map<GroupKey, Group>& groups, bool translucent) {
-        for (auto& [key, group] : groups) {
-            if (group.list.empty() || group.translucent != translucent) continue;
+        order.clear();
+        for (auto& [key, group] : groups)
+            if (!group.list.empty() && group.translucent == translucent) order.emplace_back(&key, &group);
+        std::stable_sort(order.begin(), order.end(),
+                         [](const auto& a, const auto& b) { return a.first->first->radius < b.first->first->radius; });
+        for (auto [keyPtr, groupPtr] : order) {
+            const GroupKey& key = *keyPtr;
+            Group& group = *groupPtr;
             const GlProgram& p = key.first->figure && figureProgram_ ? figureProgram_
                                  : key.second && cutAwayProgram_       ? cutAwayProgram_
                                                                        : program_;

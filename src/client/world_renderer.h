@@ -39,6 +39,7 @@ public:
     void Draw(Scene& scene, float dt, float time, int width, int height);
     int LastDrawCalls() const { return drawCalls_; }
     int LastInstances() const { return instances_; }
+    long LastTriangles() const { return triangles_; }
 
 private:
     struct GpuMesh {
@@ -85,6 +86,7 @@ private:
     std::unordered_map<const SceneObject*, Track> tracks_;
     int drawCalls_ = 0;
     int instances_ = 0;
+    long triangles_ = 0;
 };
 
 }  // namespace vt::client

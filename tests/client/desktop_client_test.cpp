@@ -121,6 +121,25 @@ TEST_F(DesktopClient, RendersTheFarmAndWritesAScreenshot) {
     EXPECT_NE(rowSum(60), rowSum(480));
 }
 
+TEST_F(DesktopClient, BenchRenderTimesTheSteadyFramesAfterTheWarmUp) {
+    testing::ChildProcess client(UnderXvfb(xvfb, {VT_BINARY, "--data-dir", (dir / "save").string(), "--screen", "270x480",
+                                                  "--view", "farm", "--bench-render", "12"}));
+    std::vector<std::string> lines;
+    for (std::string line = client.ReadLine(); !line.empty(); line = client.ReadLine()) lines.push_back(line);
+    ASSERT_EQ(client.Wait(), 0);
+    auto starting = [&](const std::string& head) {
+        for (const auto& l : lines)
+            if (l.rfind(head, 0) == 0) return l;
+        return std::string();
+    };
+    EXPECT_NE(starting("warm-up: 30 frames in "), "");
+    // Exactly the frames asked for are timed, after the warm-up.
+    const std::string timed = starting("frames ");
+    EXPECT_EQ(timed.rfind("frames 12  median ", 0), 0u) << timed;
+    EXPECT_NE(timed.find(" p99 "), std::string::npos);
+    EXPECT_NE(starting("last frame: "), "");
+}
+
 TEST_F(DesktopClient, TerminationDuringPlaySavesWhatTheNextStartReads) {
     const fs::path script = dir / "mute.jsonl";
     {
