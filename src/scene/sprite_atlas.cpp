@@ -7,6 +7,8 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/log.h"
+
 namespace vt {
 namespace {
 
@@ -214,6 +216,48 @@ void Cross(Painter& p) {
            Hex(0xFFFFFF));
 }
 
+// The farmer's control button shows the job it starts, in white on the
+// button's colour like the settings gear.
+void SeedBagIcon(Painter& p, const Color& button) {
+    const vec2 m(p.W() / 2, p.H() / 2 + 4);
+    const Color white = Hex(0xFFFFFF);
+    p.Fill([&](vec2 q) { return RoundBox(q, m + vec2(0, 10), vec2(26, 28), 12); }, white);
+    p.Fill([&](vec2 q) { return Triangle(q, m + vec2(-18, -16), m + vec2(18, -16), m + vec2(0, -34)); }, white);
+    p.Fill([&](vec2 q) { return RoundBox(q, m + vec2(0, -16), vec2(16, 4), 2); }, Darker(button, 0.7f));
+    // A sprout on the bag's front.
+    p.Fill([&](vec2 q) { return Segment(q, m + vec2(0, 26), m + vec2(0, 8), 3); }, Darker(button, 0.8f));
+    p.Fill([&](vec2 q) { return Ellipse(q, m + vec2(-8, 8), vec2(8, 5)); }, Darker(button, 0.8f));
+    p.Fill([&](vec2 q) { return Ellipse(q, m + vec2(8, 4), vec2(8, 5)); }, Darker(button, 0.8f));
+}
+
+void WateringCanIcon(Painter& p) {
+    const vec2 m(p.W() / 2 - 6, p.H() / 2 + 8);
+    const Color white = Hex(0xFFFFFF);
+    p.Fill([&](vec2 q) { return RoundBox(q, m, vec2(22, 18), 6); }, white);
+    p.Fill([&](vec2 q) { return std::max(std::abs(Circle(q, m + vec2(-6, -16), 16)) - 4, q.y - (m.y - 12)); }, white);
+    p.Fill([&](vec2 q) { return Segment(q, m + vec2(14, 0), m + vec2(36, -20), 5); }, white);
+    p.Fill([&](vec2 q) { return Circle(q, m + vec2(38, -22), 7); }, white);
+    for (vec2 d : {vec2(42, -4), vec2(50, 4), vec2(40, 10)}) p.Fill([&](vec2 q) { return Circle(q, m + d, 3.5f); }, Hex(0xD6EEFF));
+}
+
+void SickleIcon(Painter& p) {
+    const vec2 m(p.W() / 2 + 4, p.H() / 2);
+    // A crescent blade over a wooden handle.
+    p.Fill([&](vec2 q) { return std::max({Circle(q, m, 32), -Circle(q, m + vec2(-10, 10), 27), q.y - (m.y + 8)}); },
+           Hex(0xFFFFFF));
+    p.Fill([&](vec2 q) { return Segment(q, m + vec2(-26, 6), m + vec2(-34, 40), 6); }, Hex(0x8B5A2B));
+}
+
+// A gauge's badge: a stopwatch in the gauge's colour.
+void StopwatchIcon(Painter& p, const Color& rim) {
+    const vec2 m(p.W() / 2, p.H() / 2 + 6);
+    p.Fill([&](vec2 q) { return RoundBox(q, m + vec2(0, -44), vec2(10, 6), 2); }, rim);
+    p.Fill([&](vec2 q) { return Circle(q, m, 40); }, rim);
+    p.Fill([&](vec2 q) { return Circle(q, m, 30); }, Hex(0xFFFFFF));
+    p.Fill([&](vec2 q) { return Segment(q, m, m + vec2(0, -22), 4); }, Darker(rim, 0.6f));
+    p.Fill([&](vec2 q) { return Segment(q, m, m + vec2(14, 8), 4); }, Darker(rim, 0.6f));
+}
+
 void Arrow(Painter& p) {
     const vec2 m(p.W() / 2, p.H() / 2);
     p.Fill([&](vec2 q) { return std::min(RoundBox(q, m + vec2(0, -20), vec2(16, 26), 4), Triangle(q, m + vec2(-40, 4), m + vec2(40, 4), m + vec2(0, 52))); },
@@ -225,6 +269,7 @@ Color ButtonColor(std::string_view name) {
         {"btn_store", 0x3D9BE9}, {"btn_farm", 0x5CC85C}, {"btn_bar", 0xFF8C42},  {"btn_play", 0x4CC94C},
         {"btn_close", 0xE74C3C}, {"btn_get", 0xFFB300},  {"btn_help", 0x3D9BE9}, {"btn_setting", 0x90A4AE},
         {"btn_upgrade", 0x4CC94C}, {"btn_buy", 0xFFB300}, {"btn_ad", 0x9B59B6}, {"btn_disable", 0x9E9E9E},
+        {"btn_max", 0x9E9E9E},     {"btn_seed", 0x8BC34A}, {"btn_water", 0x3D9BE9}, {"btn_sickle", 0xFFA726},
     };
     const auto it = colors.find(name);
     if (it != colors.end()) return Hex(it->second);
@@ -287,6 +332,8 @@ const SpriteFrame& SpriteAtlas::Find(std::string_view name) {
     if (auto it = frames_.find(name); it != frames_.end()) return it->second;
     SpriteFrame frame;
     if (!Draw(name, frame)) {
+        // Once per name: the result is kept below.
+        Log::Warn("no sprite named \"" + std::string(name) + "\"; drawing a tinted panel");
         frame = fallback_;
         frame.tint = HashTint(name);
     } else {
@@ -296,7 +343,7 @@ const SpriteFrame& SpriteAtlas::Find(std::string_view name) {
 }
 
 bool SpriteAtlas::Draw(std::string_view name, SpriteFrame& frame) {
-    enum class Kind { None, Button, Icon, Coin, SwitchOn, SwitchOff, Frame, Ring, Gauge, Arrow, Logo, Veil };
+    enum class Kind { None, Button, Icon, Coin, SwitchOn, SwitchOff, Frame, Ring, Gauge, Arrow, Logo, Veil, StockRow, GaugeBadge };
     Kind kind = Kind::None;
     int crop = 0;
     if (name.substr(0, 4) == "btn_") kind = Kind::Button;
@@ -305,6 +352,10 @@ bool SpriteAtlas::Draw(std::string_view name, SpriteFrame& frame) {
         const std::string_view digits = name.substr(5);
         const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), crop);
         if (r.ec == std::errc() && r.ptr == digits.data() + digits.size() && crop >= 1 && crop <= 10) kind = Kind::Icon;
+    } else if (name.substr(0, 14) == "Storage_theme_" && name.size() == 15 && name[14] >= '1' && name[14] <= '3') {
+        kind = Kind::StockRow;
+    } else if (name == "gauge_item_icon_1" || name == "gauge_item_icon_2") {
+        kind = Kind::GaugeBadge;
     } else if (name == "popup_on") kind = Kind::SwitchOn;
     else if (name == "popup_off") kind = Kind::SwitchOff;
     else if (name == "popup_veil" || name == "popup_dim") kind = Kind::Veil;
@@ -325,8 +376,13 @@ bool SpriteAtlas::Draw(std::string_view name, SpriteFrame& frame) {
             Button(p, ButtonColor(name));
             if (name == "btn_close") Cross(p);
             if (name == "btn_setting") Gear(p, Hex(0xFFFFFF));
+            if (name == "btn_seed") SeedBagIcon(p, ButtonColor(name));
+            if (name == "btn_water") WateringCanIcon(p);
+            if (name == "btn_sickle") SickleIcon(p);
             // Icon buttons keep their picture; plain ones stretch by nine-slice.
-            frame.border = (name == "btn_close" || name == "btn_setting") ? 0 : 40;
+            const bool picture = name == "btn_close" || name == "btn_setting" || name == "btn_seed" || name == "btn_water" ||
+                                 name == "btn_sickle";
+            frame.border = picture ? 0 : 40;
             break;
         }
         case Kind::Icon: CropIcon(p, crop); break;
@@ -337,6 +393,15 @@ bool SpriteAtlas::Draw(std::string_view name, SpriteFrame& frame) {
             Panel(p, Hex(0xFFF8E7), Hex(0xF0A830));
             frame.border = 44;
             break;
+        case Kind::StockRow: {
+            // Stock rows: green when plenty, amber in between, red when low.
+            static const std::uint32_t fills[3] = {0x8BD651, 0xFFC94D, 0xFF7060};
+            const Color fill = Hex(fills[name[14] - '1']);
+            Panel(p, fill, Darker(fill, 0.7f));
+            frame.border = 40;
+            break;
+        }
+        case Kind::GaugeBadge: StopwatchIcon(p, Hex(name.back() == '1' ? 0xFFA21F : 0xF95448)); break;
         case Kind::Ring: Ring(p); break;
         case Kind::Gauge:
             Gauge(p);

@@ -68,6 +68,31 @@ TEST(SpriteAtlas, TheTenCropIconsDifferInColourAndShape) {
     EXPECT_GT(icons[5].b, icons[5].g);
 }
 
+TEST(SpriteAtlas, FarmAndStoreSpritesHaveTheirOwnPictures) {
+    SpriteAtlas atlas;
+    // The control button's three jobs each keep a picture of their own.
+    std::vector<CellStats> jobs;
+    for (const char* name : {"btn_seed", "btn_water", "btn_sickle"}) {
+        const SpriteFrame& f = atlas.Find(name);
+        EXPECT_TRUE(f.known) << name;
+        EXPECT_EQ(f.border, 0) << name;  // stretched whole, never nine-sliced
+        jobs.push_back(Stats(atlas, f));
+    }
+    for (std::size_t i = 0; i < jobs.size(); ++i)
+        for (std::size_t j = i + 1; j < jobs.size(); ++j) EXPECT_NE(jobs[i].colors, jobs[j].colors);
+    // Stock rows read green, amber and red; the gauge badges are known too.
+    const CellStats plenty = Stats(atlas, atlas.Find("Storage_theme_1"));
+    const CellStats middle = Stats(atlas, atlas.Find("Storage_theme_2"));
+    const CellStats low = Stats(atlas, atlas.Find("Storage_theme_3"));
+    EXPECT_GT(plenty.g, plenty.r);
+    EXPECT_GT(middle.r, middle.b + 60);
+    EXPECT_GT(low.r, low.g + 60);
+    for (const char* name : {"Storage_theme_1", "gauge_item_icon_1", "gauge_item_icon_2", "btn_max"})
+        EXPECT_TRUE(atlas.Find(name).known) << name;
+    for (const char* odd : {"Storage_theme_0", "Storage_theme_4", "Storage_theme_12"})
+        EXPECT_FALSE(atlas.Find(odd).known) << odd;
+}
+
 TEST(SpriteAtlas, SwitchStatesLookDifferent) {
     SpriteAtlas atlas;
     const CellStats on = Stats(atlas, atlas.Find("popup_on"));
