@@ -258,6 +258,22 @@ void StopwatchIcon(Painter& p, const Color& rim) {
     p.Fill([&](vec2 q) { return Segment(q, m, m + vec2(14, 8), 4); }, Darker(rim, 0.6f));
 }
 
+// The store's stock board is a top cap, a middle that stretches with the
+// number of rows, and a bottom cap that follows it.
+void StockFrame(Painter& p, int piece) {
+    const Color rim = Hex(0xC98B4A), fill = Hex(0xFFF3D6);
+    const float w = p.W(), h = p.H();
+    if (piece == 1) {
+        p.Fill([&](vec2 q) { return std::abs(q.x - w / 2) - (w / 2 - 2); }, rim);
+        p.Fill([&](vec2 q) { return std::abs(q.x - w / 2) - (w / 2 - 10); }, fill);
+        return;
+    }
+    // Caps: a rounded box reaching past the cell's open edge.
+    const float cy = piece == 0 ? h : 0.0f;
+    p.Fill([&](vec2 q) { return RoundBox(q, vec2(w / 2, cy), vec2(w / 2 - 2, h - 4), 28); }, rim);
+    p.Fill([&](vec2 q) { return RoundBox(q, vec2(w / 2, cy), vec2(w / 2 - 10, h - 12), 20); }, fill);
+}
+
 void Arrow(Painter& p) {
     const vec2 m(p.W() / 2, p.H() / 2);
     p.Fill([&](vec2 q) { return std::min(RoundBox(q, m + vec2(0, -20), vec2(16, 26), 4), Triangle(q, m + vec2(-40, 4), m + vec2(40, 4), m + vec2(0, 52))); },
@@ -343,7 +359,7 @@ const SpriteFrame& SpriteAtlas::Find(std::string_view name) {
 }
 
 bool SpriteAtlas::Draw(std::string_view name, SpriteFrame& frame) {
-    enum class Kind { None, Button, Icon, Coin, SwitchOn, SwitchOff, Frame, Ring, Gauge, Arrow, Logo, Veil, StockRow, GaugeBadge };
+    enum class Kind { None, Button, Icon, Coin, SwitchOn, SwitchOff, Frame, Ring, Gauge, Arrow, Logo, Veil, StockRow, GaugeBadge, StockFrame };
     Kind kind = Kind::None;
     int crop = 0;
     if (name.substr(0, 4) == "btn_") kind = Kind::Button;
@@ -354,6 +370,8 @@ bool SpriteAtlas::Draw(std::string_view name, SpriteFrame& frame) {
         if (r.ec == std::errc() && r.ptr == digits.data() + digits.size() && crop >= 1 && crop <= 10) kind = Kind::Icon;
     } else if (name.substr(0, 14) == "Storage_theme_" && name.size() == 15 && name[14] >= '1' && name[14] <= '3') {
         kind = Kind::StockRow;
+    } else if (name == "stock_frame_top" || name == "stock_frame_mid" || name == "stock_frame_bottom") {
+        kind = Kind::StockFrame;
     } else if (name == "gauge_item_icon_1" || name == "gauge_item_icon_2") {
         kind = Kind::GaugeBadge;
     } else if (name == "popup_on") kind = Kind::SwitchOn;
@@ -401,6 +419,7 @@ bool SpriteAtlas::Draw(std::string_view name, SpriteFrame& frame) {
             frame.border = 40;
             break;
         }
+        case Kind::StockFrame: StockFrame(p, name == "stock_frame_top" ? 0 : name == "stock_frame_mid" ? 1 : 2); break;
         case Kind::GaugeBadge: StopwatchIcon(p, Hex(name.back() == '1' ? 0xFFA21F : 0xF95448)); break;
         case Kind::Ring: Ring(p); break;
         case Kind::Gauge:

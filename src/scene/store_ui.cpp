@@ -74,11 +74,18 @@ void BuildStockPanel(UiBuilder& ui, SceneObject* parent) {
     SceneObject* anchor = ui.Anchor(parent, "StoreItemAmountManager.anchor", UIAnchor::Side::Left, {90, 120});
     SceneObject* panel = ui.Panel(anchor, "StoreItemAmountManager", {0, 0}, {150, 600}, 8);
     auto* stock = panel->AddComponent<StoreItemAmountManager>();
-    stock->topFrame = &ui.Sprite(panel, "StoreItemAmountManager.topFrame", "stock_frame_top", {0, 140}, {150, 40}, 0)->Object();
-    stock->frameScale = &ui.Sprite(panel, "StoreItemAmountManager.frameScale", "stock_frame_mid", {0, 0}, {150, 100}, 0)->Object();
+    // The board's frame follows the row count through fixed scales and bottom
+    // positions; drawn at 1.7 times those units, it fits rows 56 apart. The
+    // middle piece hangs from the top of the frame, so it grows downwards.
+    constexpr float kTop = 290.0f;
+    SceneObject* frame = ui.Node(panel, "StoreItemAmountManager.frame", {0, kTop});
+    frame->SetLocalScale({1.7f, 1.7f, 1.0f});
+    stock->topFrame = &ui.Sprite(frame, "StoreItemAmountManager.topFrame", "stock_frame_top", {0, 12}, {88, 24}, 0)->Object();
+    stock->frameScale = ui.Node(frame, "StoreItemAmountManager.frameScale", {0, 0});
+    ui.Sprite(stock->frameScale.Get(), "StoreItemAmountManager.frameMid", "stock_frame_mid", {0, -53}, {88, 106}, 0);
     stock->bottomFrame = &ui.Sprite(stock->frameScale.Get(), "StoreItemAmountManager.bottomFrame", "stock_frame_bottom",
-                                    {0, -120}, {150, 40}, 0)->Object();
-    SceneObject* gridObject = ui.Panel(panel, "StoreItemAmountManager.myGrid", {0, 110}, {150, 560}, 9);
+                                    {0, -120}, {88, 24}, 0)->Object();
+    SceneObject* gridObject = ui.Panel(panel, "StoreItemAmountManager.myGrid", {0, kTop - 30}, {150, 560}, 9);
     auto* grid = gridObject->AddComponent<UIGrid>();
     grid->cellWidth = 150;
     grid->cellHeight = 56;

@@ -23,6 +23,8 @@ public:
         a->Apply();
         return o;
     }
+    // An empty object: a pivot that groups, moves or scales its children.
+    SceneObject* Node(SceneObject* parent, const std::string& name, glm::vec2 at) { return Place(parent, name, at); }
     SceneObject* Panel(SceneObject* parent, const std::string& name, glm::vec2 at, glm::vec2 size, int depth = 0) {
         SceneObject* o = Place(parent, name, at);
         auto* p = o->AddComponent<UIPanel>();
