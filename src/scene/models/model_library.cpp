@@ -476,10 +476,12 @@ void Ground(B& b, std::uint32_t base, std::uint32_t patch, bool tiles) {
     }
 }
 
+// Its top stands a little proud of the ground, which is drawn after it and
+// would win a tie in the depth test.
 void Road(B& b) {
-    b.Color(0x7F8C8D).Box({0, -0.04f, 0}, {1.0f, 0.08f, 1.0f});
-    b.Color(0xFDFEFE).Box({0, 0.001f, 0.25f}, {0.06f, 0.002f, 0.3f});
-    b.Color(0xFDFEFE).Box({0, 0.001f, -0.25f}, {0.06f, 0.002f, 0.3f});
+    b.Color(0x7F8C8D).Box({0, -0.035f, 0}, {1.0f, 0.09f, 1.0f});
+    b.Color(0xFDFEFE).Box({0, 0.012f, 0.25f}, {0.06f, 0.004f, 0.3f});
+    b.Color(0xFDFEFE).Box({0, 0.012f, -0.25f}, {0.06f, 0.004f, 0.3f});
 }
 
 void BarnBoard(B& b) {
