@@ -2,6 +2,7 @@
 // delivery truck on its road, and the produce buyer on the farm. Logic objects
 // (stalls, truck, managers) sit outside the Store group so they keep running
 // whichever scene is shown; the group holds only what the Store scene shows.
+#include <algorithm>
 #include <cmath>
 
 #include "farm/player.h"
@@ -160,12 +161,19 @@ void BuildGroundAndDecor(SceneContext& ctx, const StoreLayout& layout) {
 void BuildTruck(SceneContext& ctx, const StoreLayout& layout) {
     Scene& scene = ctx.scene;
     // The road is seen from the farm and from the store, so it sits in neither group.
+    // Laid in short pieces, so the centre line stays dashed.
     SceneObject* road = scene.CreateObject("Road", ctx.root);
+    int pieces = 0;
     for (std::size_t i = 0; i + 1 < layout.road.size(); ++i) {
         const glm::vec3 a = layout.road[i], b = layout.road[i + 1];
-        SceneObject* piece = Model(scene, road, "Road_" + std::to_string(i), "road", (a + b) * 0.5f);
-        piece->SetEulerAngles({0.0f, glm::degrees(std::atan2(b.x - a.x, b.z - a.z)), 0.0f});
-        piece->SetLocalScale({4.0f, 1.0f, glm::length(b - a)});
+        const float length = glm::length(b - a);
+        const int n = std::max(1, static_cast<int>(std::ceil(length / 5.0f)));
+        for (int k = 0; k < n; ++k) {
+            const glm::vec3 at = a + (b - a) * ((static_cast<float>(k) + 0.5f) / static_cast<float>(n));
+            SceneObject* piece = Model(scene, road, "Road_" + std::to_string(pieces++), "road", at);
+            piece->SetEulerAngles({0.0f, glm::degrees(std::atan2(b.x - a.x, b.z - a.z)), 0.0f});
+            piece->SetLocalScale({4.0f, 1.0f, length / static_cast<float>(n)});
+        }
     }
     SceneObject* truck = Model(scene, ctx.root, "CarManager", "truck", layout.truckCenter);
     auto* car = truck->AddComponent<CarManager>();

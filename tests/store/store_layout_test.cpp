@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "scene/assets.h"
+#include "scene/farm_layout.h"
 #include "scene/store_layout.h"
 
 namespace vt {
@@ -28,7 +29,34 @@ TEST(StoreLayoutData, TheShippedLayoutIsConsistent) {
     EXPECT_FLOAT_EQ(layout.thiefExitX, -28.0f);
     EXPECT_EQ(layout.giftSpots.size(), 9u);
     EXPECT_NEAR(layout.truckCenter.x, -85.0f, 0.5f);
-    EXPECT_NEAR(layout.truckCenter.z, -95.0f, 0.5f);
+    EXPECT_NEAR(layout.truckCenter.z, -79.0f, 0.5f);
+}
+
+float DistanceToSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
+    const glm::vec2 ab = b - a;
+    const float t = glm::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+    return glm::length(p - (a + ab * t));
+}
+
+TEST(StoreLayoutData, TheTruckAndItsRoadKeepClearOfTheFarmFields) {
+    const StoreLayout store = Shipped();
+    const FarmLayoutResult farm = ParseFarmLayout(FindAsset("scene/farm.json").value_or(""));
+    ASSERT_TRUE(farm.errors.empty());
+    // A field's bed reaches 1.7 from its centre; the road is 4 wide, the truck 1.7.
+    constexpr float kClear = 1.7f + 2.0f;
+    const glm::vec2 truck[] = {{store.truckIn.x, store.truckIn.z}, {store.truckCenter.x, store.truckCenter.z},
+                               {store.truckOut.x, store.truckOut.z}, {store.truckOut2.x, store.truckOut2.z}};
+    for (const auto& group : farm.layout.groups)
+        for (const auto& field : group.fields) {
+            const glm::vec2 at{field.position.x, field.position.z};
+            for (std::size_t i = 0; i + 1 < store.road.size(); ++i)
+                EXPECT_GT(DistanceToSegment(at, {store.road[i].x, store.road[i].z}, {store.road[i + 1].x, store.road[i + 1].z}),
+                          kClear)
+                    << FieldTypeName(group.crop) << " field " << field.index << " is on the road";
+            for (std::size_t i = 0; i + 1 < std::size(truck); ++i)
+                EXPECT_GT(DistanceToSegment(at, truck[i], truck[i + 1]), kClear)
+                    << FieldTypeName(group.crop) << " field " << field.index << " is in the truck's way";
+        }
 }
 
 TEST(StoreLayoutData, ChecksCatchBrokenLayouts) {
