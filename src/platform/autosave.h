@@ -16,14 +16,9 @@ public:
 
 // Every active opted-in component of the scene saves its records.
 inline int RunSaveProgress(Scene& scene) {
-    int saved = 0;
-    for (Component* c : scene.FindObjectsOfType<Component>()) {
-        if (auto* s = dynamic_cast<SavesProgress*>(c)) {
-            s->SaveProgress();
-            ++saved;
-        }
-    }
-    return saved;
+    const auto savers = scene.FindObjectsOfType<SavesProgress>();
+    for (SavesProgress* s : savers) s->SaveProgress();
+    return static_cast<int>(savers.size());
 }
 
 }  // namespace vt
