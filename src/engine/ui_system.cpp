@@ -1,6 +1,7 @@
 // Pointer routing, hit testing and lookups over the running scene's widgets.
 #include <algorithm>
 #include <tuple>
+#include <unordered_set>
 
 #include "platform/input.h"
 #include "platform/ui.h"
@@ -24,10 +25,13 @@ float ObjectAlpha(const SceneObject& o) {
 }
 
 // Depth first over active objects in tree order, with alpha and the nearest
-// panel's depth carried down, so hidden subtrees cost nothing.
+// panel's depth carried down, so hidden subtrees cost nothing. Only objects
+// that hold a widget or have one below them are entered: the UI shares the
+// scene with thousands of world objects.
 template <typename Fn>
-void Walk(const SceneObject& o, float alpha, int panelDepth, std::size_t& order, Fn& visit) {
-    if (!o.ActiveSelf() || o.IsDestroyed()) return;
+void Walk(const SceneObject& o, float alpha, int panelDepth, std::size_t& order, Fn& visit,
+          const std::unordered_set<const SceneObject*>& withWidgets) {
+    if (!withWidgets.contains(&o) || !o.ActiveSelf() || o.IsDestroyed()) return;
     alpha *= ObjectAlpha(o);
     if (!(alpha > 0.0f)) return;
     for (const auto& c : o.Components())
@@ -36,15 +40,20 @@ void Walk(const SceneObject& o, float alpha, int panelDepth, std::size_t& order,
     for (const auto& c : o.Components())
         if (auto* w = dynamic_cast<Widget*>(c.get()); w != nullptr && w->IsActiveAndEnabled())
             visit(Entry{w, panelDepth, w->depth, order++});
-    for (const SceneObject* child : o.Children()) Walk(*child, alpha, panelDepth, order, visit);
+    for (const SceneObject* child : o.Children()) Walk(*child, alpha, panelDepth, order, visit, withWidgets);
 }
 
 template <typename Fn>
 void WalkScene(Fn visit) {
     if (!Application::HasCurrent()) return;
+    std::unordered_set<const SceneObject*> withWidgets;
+    for (const Widget* w : CurrentScene().FindObjectsOfType<Widget>(true))
+        for (const SceneObject* o = &w->Object(); o != nullptr && withWidgets.insert(o).second; o = o->Parent()) {
+        }
+    if (withWidgets.empty()) return;
     std::size_t order = 0;
     for (const auto& o : CurrentScene().Objects())
-        if (o->Parent() == nullptr) Walk(*o, 1.0f, 0, order, visit);
+        if (o->Parent() == nullptr) Walk(*o, 1.0f, 0, order, visit, withWidgets);
 }
 
 bool Catches(const Widget& w) {
