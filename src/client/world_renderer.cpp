@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <optional>
+#include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -90,9 +92,9 @@ void main() {
     vec3 N = normalize(mat3(iModel) * n);
     float d = max(dot(N, uLight), 0.0);
     float hemi = 0.5 + 0.5 * N.y;
-    vec3 ambient = mix(vec3(0.36, 0.34, 0.33), vec3(0.54, 0.57, 0.62), hemi);
+    vec3 ambient = mix(GROUND_AMBIENT, SKY_AMBIENT, hemi);
     vec4 base = aColor * iTint;
-    vec3 c = base.rgb * (ambient + d * vec3(0.56, 0.53, 0.47));
+    vec3 c = base.rgb * (ambient + d * SUN);
     c += iGlow.rgb * iGlow.a * (0.55 + 0.45 * sin(uTime * 5.0));
     vColor = vec4(c, base.a);
     vMaterial = iMaterial;
@@ -145,6 +147,21 @@ void main() {
 }
 )";
 
+// The light, shared by the shader and by LitFromAbove below.
+const glm::vec3 kSkyAmbient(0.54f, 0.57f, 0.62f), kGroundAmbient(0.36f, 0.34f, 0.33f), kSun(0.56f, 0.53f, 0.47f);
+glm::vec3 SunDirection() { return glm::normalize(glm::vec3(-0.35f, 0.85f, -0.4f)); }
+
+std::string Vec3Define(const char* name, const glm::vec3& v) {
+    return std::string("#define ") + name + " vec3(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " +
+           std::to_string(v.z) + ")\n";
+}
+std::string LightDefines() {
+    return Vec3Define("SKY_AMBIENT", kSkyAmbient) + Vec3Define("GROUND_AMBIENT", kGroundAmbient) + Vec3Define("SUN", kSun);
+}
+
+// What the world shader makes of a colour on a face that points straight up.
+glm::vec3 LitFromAbove(const glm::vec3& base) { return base * (kSkyAmbient + std::max(SunDirection().y, 0.0f) * kSun); }
+
 glm::vec4 ToVec(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
 bool HasRendererAbove(const SceneObject& o) {
@@ -174,8 +191,8 @@ bool Continuous(const std::string& effect) {
 
 WorldRenderer::WorldRenderer() {
     std::string error;
-    const std::string vs = std::string(kWorldFsHead) + kWorldVs;
-    const std::string figureVs = std::string(kWorldFsHead) + kFigureDefine + kWorldVs;
+    const std::string vs = std::string(kWorldFsHead) + LightDefines() + kWorldVs;
+    const std::string figureVs = std::string(kWorldFsHead) + LightDefines() + kFigureDefine + kWorldVs;
     program_ = BuildProgram(vs.c_str(), (std::string(kWorldFsHead) + kWorldFs).c_str(), error);
     if (!program_) {
         Log::Error("world shader: " + error);
@@ -257,6 +274,12 @@ WorldRenderer::GpuMesh& WorldRenderer::MeshFor(const std::string& model) {
     }
     GpuMesh& g = meshes_.emplace(model, Upload(*mesh)).first->second;
     g.figure = models::IsFigure(model);
+    if (auto top = models::GroundTopOf(model)) {
+        if (auto rest = models::BuildGroundWithoutTop(model)) {
+            g.groundTop = top;
+            g.withoutTop = std::make_unique<GpuMesh>(Upload(*rest));
+        }
+    }
     return g;
 }
 
@@ -306,10 +329,16 @@ void WorldRenderer::Draw(Scene& scene, float dt, float time, int width, int heig
     instances_ = 0;
     triangles_ = 0;
     glViewport(0, 0, width, height);
-    glClearColor(0.55f, 0.80f, 0.45f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     Camera* cam = Camera::Main();
-    if (!Ready() || cam == nullptr) return;
+    if (!Ready() || cam == nullptr) {
+        glClearColor(0.55f, 0.80f, 0.45f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    // The ground under the middle of the view is painted by the clear, not
+    // drawn: its top would cover the whole screen.
+    std::optional<glm::vec3> backdrop;
+    const glm::vec3 eye = cam->Object().Position(), look = cam->Object().Forward();
 
     for (auto* groups : {&flat_, &standing_})
         for (auto& [key, group] : *groups) {
@@ -359,11 +388,22 @@ void WorldRenderer::Draw(Scene& scene, float dt, float time, int width, int heig
             inst.anim = {static_cast<float>(motion), t.phase, 1.0f, 0.0f};
             tracks[&o] = t;
         }
-        Group& group = (mesh.flat ? flat_ : standing_)[GroupKey{&mesh, arc < 0.999f || cutoff > 0.001f}];
+        GpuMesh* drawn = &mesh;
+        if (mesh.groundTop && !backdrop && inst.tint.a >= 0.999f && look.y < -1e-3f) {
+            const float topY = (inst.model * glm::vec4(0, mesh.groundTop->height, 0, 1)).y;
+            const glm::vec3 centre = eye + look * ((topY - eye.y) / look.y);
+            const glm::vec4 local = glm::inverse(inst.model) * glm::vec4(centre, 1.0f);
+            if (std::abs(local.x) <= mesh.groundTop->half && std::abs(local.z) <= mesh.groundTop->half) {
+                backdrop = LitFromAbove(glm::vec3(mesh.groundTop->color) * glm::vec3(inst.tint));
+                drawn = mesh.withoutTop.get();
+            }
+        }
+        Group& group = (drawn->flat ? flat_ : standing_)[GroupKey{drawn, arc < 0.999f || cutoff > 0.001f}];
         group.translucent = group.translucent || inst.tint.a < 0.999f;
         group.list.push_back(inst);
-        // Blob shadows for figures and props, not for crops in their rows.
-        if (r->castShadow && !mesh.flat && mesh.footprint * scale > 0.45f && !HasRendererAbove(o)) {
+        // Blob shadows for figures and props, not for crops in their rows nor
+        // for the ground itself, whose shadow would be a screen-sized quad.
+        if (r->castShadow && !mesh.flat && !mesh.groundTop && mesh.footprint * scale > 0.45f && !HasRendererAbove(o)) {
             const float radius = mesh.footprint * scale;
             shadows_.push_back({glm::scale(glm::translate(glm::mat4(1.0f), pos + glm::vec3(0, 0.03f, 0)),
                                            glm::vec3(radius * 2.0f, 1.0f, radius * 2.0f)),
@@ -372,6 +412,9 @@ void WorldRenderer::Draw(Scene& scene, float dt, float time, int width, int heig
     }
     tracks_ = std::move(tracks);
     UpdateParticles(scene, dt);
+    const glm::vec3 clear = backdrop.value_or(glm::vec3(0.55f, 0.80f, 0.45f));
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -381,7 +424,7 @@ void WorldRenderer::Draw(Scene& scene, float dt, float time, int width, int heig
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-    const glm::vec3 light = glm::normalize(glm::vec3(-0.35f, 0.85f, -0.4f));
+    const glm::vec3 light = SunDirection();
     for (const GlProgram* p : {&program_, &cutAwayProgram_, &figureProgram_}) {
         if (!*p) continue;
         glUseProgram(p->Id());

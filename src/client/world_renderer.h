@@ -5,6 +5,7 @@
 // particle bursts.
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -15,6 +16,7 @@
 #include "client/gl_resources.h"
 #include "platform/render.h"
 #include "scene/models/mesh.h"
+#include "scene/models/model_library.h"
 
 namespace vt::client {
 
@@ -50,6 +52,10 @@ private:
         float radius = 0.0f;     // bounding sphere around the origin, for culling
         bool flat = false;       // lies on the ground: no shadow
         bool figure = false;     // limbs move
+        // Grounds: their top face, and the mesh without it for when the clear
+        // paints the top.
+        std::optional<models::GroundTop> groundTop;
+        std::unique_ptr<GpuMesh> withoutTop;
     };
     struct Particle {
         glm::vec3 position, velocity;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "scene/models/model_library.h"
@@ -143,6 +144,27 @@ TEST(ModelLibrary, DroppingUndersidesKeepsEveryFaceThatCanBeSeen) {
         EXPECT_GT(glm::dot(glm::cross(c1.position - a.position, c2.position - a.position), a.normal), 0.0f);
         EXPECT_GE(a.normal.y, -1e-4f);
     }
+}
+
+TEST(ModelLibrary, GroundTopsCanBePaintedByTheClear) {
+    for (const char* name : {"ground_farm", "ground_store"}) {
+        const auto top = GroundTopOf(name);
+        ASSERT_TRUE(top) << name;
+        const Mesh whole = *BuildModel(name);
+        const Mesh rest = *BuildGroundWithoutTop(name);
+        // Exactly the top's two triangles are missing, and they were the top:
+        // the top colour, facing up, at the top's height, as wide as the slab.
+        EXPECT_EQ(whole.indices.size() - rest.indices.size(), 6u) << name;
+        int topCorners = 0;
+        for (const auto& v : whole.vertices)
+            if (v.normal.y > 0.99f && std::abs(v.position.y - top->height) < 1e-4f && v.color == top->color &&
+                std::abs(std::abs(v.position.x) - top->half) < 1e-4f && std::abs(std::abs(v.position.z) - top->half) < 1e-4f)
+                ++topCorners;
+        EXPECT_EQ(topCorners, 4) << name;
+        EXPECT_NEAR(whole.Max().y, top->height + 0.002f, 1e-3f) << name;  // only flat patches above it
+    }
+    EXPECT_FALSE(GroundTopOf("barn"));
+    EXPECT_FALSE(BuildGroundWithoutTop("land_tile"));
 }
 
 TEST(ModelLibrary, StallsGrowGranderWithLevel) {

@@ -450,15 +450,32 @@ void Plot(B& b, std::uint32_t bed, std::uint32_t rim, std::uint32_t sheen) {
 
 // A 60 x 60 slab whose top is 0.5 above its centre: it fills a ground
 // collider of that size centred half a unit below the walking plane.
-void Ground(B& b, std::uint32_t base, std::uint32_t patch, bool tiles) {
+struct GroundStyle {
+    std::uint32_t base, patch;
+    bool tiles;
+};
+
+const std::map<std::string, GroundStyle, std::less<>>& GroundStyles() {
+    static const std::map<std::string, GroundStyle, std::less<>> styles = {
+        {"ground_farm", {0x8BCB5A, 0x84C453, false}},
+        {"ground_store", {0xEBD9B4, 0xDDC597, true}},
+    };
+    return styles;
+}
+
+constexpr float kGroundHalf = 30.0f, kGroundTop = 0.5f;
+
+void Ground(B& b, const GroundStyle& style, bool withTop) {
     // Only the faces that can be seen: on a software rasteriser every hidden
     // full-screen face costs a frame's worth of depth tests.
-    constexpr float h = 30.0f, top = 0.5f;
+    const std::uint32_t base = style.base, patch = style.patch;
+    const bool tiles = style.tiles;
+    constexpr float h = kGroundHalf, top = kGroundTop;
     auto flat = [&](float x, float z, float hx, float hz, float y) {
         b.Quad({x - hx, y, z - hz}, {x - hx, y, z + hz}, {x + hx, y, z + hz}, {x + hx, y, z - hz});
     };
     b.Color(base);
-    flat(0, 0, h, h, top);
+    if (withTop) flat(0, 0, h, h, top);
     b.Color(base).Quad({-h, top, h}, {h, top, h}, {h, -top, h}, {-h, -top, h});
     b.Quad({-h, top, -h}, {-h, -top, -h}, {h, -top, -h}, {h, top, -h});
     b.Color(patch);
@@ -549,8 +566,7 @@ const std::map<std::string, Maker, std::less<>>& Makers() {
         m["sign"] = Sign;
         m["lock"] = Lock;
         m["price_ring"] = PriceRing;
-        m["ground_farm"] = [](B& b) { Ground(b, 0x8BCB5A, 0x84C453, false); };
-        m["ground_store"] = [](B& b) { Ground(b, 0xEBD9B4, 0xDDC597, true); };
+        for (const auto& [name, style] : GroundStyles()) m[name] = [style](B& b) { Ground(b, style, true); };
         m["road"] = Road;
         m["fence"] = Fence;
         m["tree"] = Tree;
@@ -596,6 +612,21 @@ std::optional<Mesh> BuildModel(std::string_view name) {
     Mesh mesh = b.Take();
     if (NeverTilts(name)) DropUndersides(mesh);
     return mesh;
+}
+
+std::optional<GroundTop> GroundTopOf(std::string_view name) {
+    const auto it = GroundStyles().find(name);
+    if (it == GroundStyles().end()) return std::nullopt;
+    const std::uint32_t c = it->second.base;
+    return GroundTop{{((c >> 16) & 255) / 255.0f, ((c >> 8) & 255) / 255.0f, (c & 255) / 255.0f, 1.0f}, kGroundHalf, kGroundTop};
+}
+
+std::optional<Mesh> BuildGroundWithoutTop(std::string_view name) {
+    const auto it = GroundStyles().find(name);
+    if (it == GroundStyles().end()) return std::nullopt;
+    B b;
+    Ground(b, it->second, false);
+    return b.Take();
 }
 
 Mesh MarkerMesh() {

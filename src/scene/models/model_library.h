@@ -19,6 +19,16 @@ const std::vector<std::string>& CropNames();
 std::vector<std::string> ModelNames();
 // The mesh for a name, or nothing for an unknown one.
 std::optional<Mesh> BuildModel(std::string_view name);
+// A ground's top face: one flat colour over a square, which the renderer can
+// paint by clearing the frame instead of covering the whole screen with it.
+struct GroundTop {
+    glm::vec4 color;  // the face's vertex colour
+    float half;       // half the square's side
+    float height;     // above the model's origin
+};
+std::optional<GroundTop> GroundTopOf(std::string_view name);
+// That ground without its top face; nothing for a name that is not a ground.
+std::optional<Mesh> BuildGroundWithoutTop(std::string_view name);
 // A small magenta box: what an unknown name is drawn as.
 Mesh MarkerMesh();
 // Whether the model is a figure whose limbs the renderer animates.
