@@ -38,7 +38,6 @@ int main(int argc, char** argv) {
     std::string screenshot;
     int frames = 0;
     int benchRender = 0;
-    float renderScale = 1.0f;
     std::string view = "title";
     cli.add_flag("--headless", headless, "run the JSON-lines driver on stdin/stdout instead of a window");
     cli.add_option("--seed", options.seed, "seed of the game's random numbers");
@@ -51,8 +50,6 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot", screenshot, "render, write a PNG of the last frame and exit (window)");
     cli.add_option("--frames", frames, "frames to render before the screenshot");
     cli.add_option("--bench-render", benchRender, "render N frames and print frame time statistics (window)");
-    cli.add_option("--render-scale", renderScale, "resolution of the 3D pass as a fraction of the window, 0.25 to 1 (window)")
-        ->check(CLI::Range(0.25f, 1.0f));
     cli.add_option("--view", view, "what the window opens on: title, farm (Play pressed), store, or gallery (every model)")
         ->check(CLI::IsMember({"title", "farm", "store", "gallery"}));
     CLI11_PARSE(cli, argc, argv);
@@ -94,7 +91,6 @@ int main(int argc, char** argv) {
     client.screenshot = screenshot;
     client.frames = frames;
     client.benchRender = benchRender;
-    client.renderScale = renderScale;
     client.view = view;
     client.script = script;
     client.started = started;

@@ -14,7 +14,6 @@
 #include "client/model_gallery.h"
 #include "client/openal_backend.h"
 #include "client/png_writer.h"
-#include "client/scene_target.h"
 #include "client/ui_renderer.h"
 #include "client/world_renderer.h"
 #include "core/game_manager.h"
@@ -256,8 +255,6 @@ int RunDesktop(const ClientOptions& options) {
     if (!world.Ready() || !ui.Ready()) return 2;
     if (!ui.Font().Loaded()) Log::Warn("texts are not drawn: no font");
 
-    SceneTarget sceneTarget;
-    const float renderScale = std::clamp(options.renderScale, 0.25f, 1.0f);
     Autosaver autosave;
     FrameStats stats;
     const int framesWanted =
@@ -316,18 +313,7 @@ int RunDesktop(const ClientOptions& options) {
             viewApplied = true;
         }
         autosave.Advance(game.App().GetScene(), dt);
-        if (renderScale < 0.999f) {
-            const int sw = std::max(1, static_cast<int>(width * renderScale + 0.5f));
-            const int sh = std::max(1, static_cast<int>(height * renderScale + 0.5f));
-            if (sceneTarget.Bind(sw, sh)) {
-                world.Draw(game.App().GetScene(), dt, static_cast<float>(time), sw, sh);
-                sceneTarget.Present(width, height);
-            } else {
-                world.Draw(game.App().GetScene(), dt, static_cast<float>(time), width, height);
-            }
-        } else {
-            world.Draw(game.App().GetScene(), dt, static_cast<float>(time), width, height);
-        }
+        world.Draw(game.App().GetScene(), dt, static_cast<float>(time), width, height);
         const auto worldDone = Clock::now();
         ui.Draw(game.App().GetScene(), width, height);
         const auto uiDone = Clock::now();

@@ -15,9 +15,6 @@ struct ClientOptions {
     std::string screenshot;
     int frames = 0;
     int benchRender = 0;
-    // The 3D pass is drawn at this fraction of the window's resolution and
-    // stretched to fit; the UI is always drawn at full resolution.
-    float renderScale = 1.0f;
     // "title" (as the game starts), "farm" (Play pressed) or "store".
     std::string view = "title";
     // Protocol lines (as for --headless) applied once the first frame has run,
