@@ -5,7 +5,11 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -14,6 +18,32 @@
 
 namespace vt::client {
 namespace {
+
+// Holds the process's stderr on /dev/null while it lives. Opening a device
+// walks every sound system OpenAL knows; on a machine without sound each one
+// prints its own complaints (ALSA a dozen lines), where one line of ours says
+// it all.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int devnull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && devnull >= 0) dup2(devnull, STDERR_FILENO);
+        if (devnull >= 0) close(devnull);
+    }
+    ~QuietStderr() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
 
 struct DeviceCloser {
     void operator()(ALCdevice* d) const { alcCloseDevice(d); }
@@ -199,7 +229,11 @@ private:
 }  // namespace
 
 std::unique_ptr<AudioBackend> MakeOpenAlAudioBackend() {
-    DevicePtr device(alcOpenDevice(nullptr));
+    DevicePtr device;
+    {
+        const QuietStderr quiet;
+        device.reset(alcOpenDevice(nullptr));
+    }
     if (!device) {
         Log::Warn("no audio device could be opened; playing without sound");
         return nullptr;
