@@ -164,6 +164,16 @@ glm::vec3 LitFromAbove(const glm::vec3& base) { return base * (kSkyAmbient + std
 
 glm::vec4 ToVec(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
+// Whether the camera's line of sight through the middle of the view meets
+// this ground's top.
+bool UnderViewCentre(const models::GroundTop& top, const glm::mat4& model, const glm::vec3& eye, const glm::vec3& look) {
+    if (look.y > -1e-3f) return false;
+    const float topY = (model * glm::vec4(0, top.height, 0, 1)).y;
+    const glm::vec3 centre = eye + look * ((topY - eye.y) / look.y);
+    const glm::vec4 local = glm::inverse(model) * glm::vec4(centre, 1.0f);
+    return std::abs(local.x) <= top.half && std::abs(local.z) <= top.half;
+}
+
 bool HasRendererAbove(const SceneObject& o) {
     for (const SceneObject* p = o.Parent(); p != nullptr; p = p->Parent())
         if (p->GetComponent<MeshRenderer>() != nullptr) return true;
@@ -389,14 +399,9 @@ void WorldRenderer::Draw(Scene& scene, float dt, float time, int width, int heig
             tracks[&o] = t;
         }
         GpuMesh* drawn = &mesh;
-        if (mesh.groundTop && !backdrop && inst.tint.a >= 0.999f && look.y < -1e-3f) {
-            const float topY = (inst.model * glm::vec4(0, mesh.groundTop->height, 0, 1)).y;
-            const glm::vec3 centre = eye + look * ((topY - eye.y) / look.y);
-            const glm::vec4 local = glm::inverse(inst.model) * glm::vec4(centre, 1.0f);
-            if (std::abs(local.x) <= mesh.groundTop->half && std::abs(local.z) <= mesh.groundTop->half) {
-                backdrop = LitFromAbove(glm::vec3(mesh.groundTop->color) * glm::vec3(inst.tint));
-                drawn = mesh.withoutTop.get();
-            }
+        if (mesh.groundTop && !backdrop && inst.tint.a >= 0.999f && UnderViewCentre(*mesh.groundTop, inst.model, eye, look)) {
+            backdrop = LitFromAbove(glm::vec3(mesh.groundTop->color) * glm::vec3(inst.tint));
+            drawn = mesh.withoutTop.get();
         }
         Group& group = (drawn->flat ? flat_ : standing_)[GroupKey{drawn, arc < 0.999f || cutoff > 0.001f}];
         group.translucent = group.translucent || inst.tint.a < 0.999f;
