@@ -305,7 +305,16 @@ void WorldRenderer::DrawGroup(GpuMesh& mesh, const std::vector<Instance>& list) 
     glBindVertexArray(0);
     ++drawCalls_;
     instances_ += static_cast<int>(list.size());
-    triangles_ += static_cast<long>(mesh.indexCount / 3) * static_cast<long>(list.size());
+    const long triangles = static_cast<long>(mesh.indexCount / 3) * static_cast<long>(list.size());
+    triangles_ += triangles;
+    // A software rasteriser starts on a frame only when it is flushed; flushing
+    // every couple of thousand triangles lets its threads rasterise what is
+    // ready while this thread goes on with the vertices of the rest.
+    unflushedTriangles_ += triangles;
+    if (unflushedTriangles_ >= kFlushTriangles) {
+        glFlush();
+        unflushedTriangles_ = 0;
+    }
 }
 
 void WorldRenderer::UpdateParticles(Scene& scene, float dt) {
@@ -338,6 +347,7 @@ void WorldRenderer::Draw(Scene& scene, float dt, float time, int width, int heig
     drawCalls_ = 0;
     instances_ = 0;
     triangles_ = 0;
+    unflushedTriangles_ = 0;
     glViewport(0, 0, width, height);
     Camera* cam = Camera::Main();
     if (!Ready() || cam == nullptr) {

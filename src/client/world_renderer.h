@@ -93,6 +93,8 @@ private:
     int drawCalls_ = 0;
     int instances_ = 0;
     long triangles_ = 0;
+    static constexpr long kFlushTriangles = 2000;
+    long unflushedTriangles_ = 0;
 };
 
 }  // namespace vt::client
