@@ -149,12 +149,7 @@ public:
         const double warmTotal = std::accumulate(warmUp_.begin(), warmUp_.end(), 0.0);
         const double warmWorst = warmUp_.empty() ? 0.0 : *std::max_element(warmUp_.begin(), warmUp_.end());
         std::printf("warm-up: %zu frames in %.1f ms, slowest %.2f ms\n", warmUp_.size(), warmTotal, warmWorst);
-        if (samples_.empty()) {
-            std::printf("no frames after the warm-up: ask for more than %zu  peak RSS %.1f MB\n", kWarmUpFrames,
-                        usage.ru_maxrss / 1024.0);
-            std::fflush(stdout);
-            return;
-        }
+        if (samples_.empty()) return;
         std::sort(samples_.begin(), samples_.end());
         auto at = [&](double q) { return samples_[std::min(samples_.size() - 1, static_cast<std::size_t>(q * samples_.size()))]; };
         std::printf("frames %zu  median %.2f ms  p99 %.2f ms  max %.2f ms  peak RSS %.1f MB\n", samples_.size(), at(0.5),
