@@ -159,6 +159,9 @@ std::string LightDefines() {
     return Vec3Define("SKY_AMBIENT", kSkyAmbient) + Vec3Define("GROUND_AMBIENT", kGroundAmbient) + Vec3Define("SUN", kSun);
 }
 
+// What shows where no ground is under the view.
+const glm::vec3 kNoGround(0.55f, 0.80f, 0.45f);
+
 // What the world shader makes of a colour on a face that points straight up.
 glm::vec3 LitFromAbove(const glm::vec3& base) { return base * (kSkyAmbient + std::max(SunDirection().y, 0.0f) * kSun); }
 
@@ -351,7 +354,7 @@ void WorldRenderer::Draw(Scene& scene, float dt, float time, int width, int heig
     glViewport(0, 0, width, height);
     Camera* cam = Camera::Main();
     if (!Ready() || cam == nullptr) {
-        glClearColor(0.55f, 0.80f, 0.45f, 1.0f);
+        glClearColor(kNoGround.r, kNoGround.g, kNoGround.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }
@@ -427,7 +430,7 @@ void WorldRenderer::Draw(Scene& scene, float dt, float time, int width, int heig
     }
     tracks_ = std::move(tracks);
     UpdateParticles(scene, dt);
-    const glm::vec3 clear = backdrop.value_or(glm::vec3(0.55f, 0.80f, 0.45f));
+    const glm::vec3 clear = backdrop.value_or(kNoGround);
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
@@ -462,8 +465,9 @@ void WorldRenderer::Draw(Scene& scene, float dt, float time, int width, int heig
             });
         }
     // Opaque draws skip blending: reading the framebuffer back is what a
-    // software rasteriser pays most for. Small models go before big ones, so the ground, drawn last, is rejected by
-    // the depth test wherever beds, tiles and buildings already cover it.
+    // software rasteriser pays most for. Small models go before big ones, so
+    // the big flat ones (beds, the edges of the ground) fail the depth test
+    // wherever tiles, crops and buildings already cover them.
     std::vector<std::pair<const GroupKey*, Group*>> order;
     auto drawGroups = [&](std::map<GroupKey, Group>& groups, bool translucent) {
         order.clear();
