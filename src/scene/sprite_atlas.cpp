@@ -274,6 +274,34 @@ void StockFrame(Painter& p, int piece) {
     p.Fill([&](vec2 q) { return RoundBox(q, vec2(w / 2, cy), vec2(w / 2 - 10, h - 12), 20); }, fill);
 }
 
+// The tutorial's pointing hand: white with a dark outline, finger up.
+void PointingHand(Painter& p) {
+    const vec2 m(p.W() / 2, p.H() / 2 + 4);
+    auto hand = [&](vec2 q) {
+        const float finger = RoundBox(q, m + vec2(-8, -26), vec2(9, 26), 9);
+        const float palm = RoundBox(q, m + vec2(4, 20), vec2(25, 22), 14);
+        const float thumb = Segment(q, m + vec2(-20, 16), m + vec2(-33, 0), 8);
+        const float knuckles = std::min({Circle(q, m + vec2(8, -2), 9), Circle(q, m + vec2(21, 1), 9), Circle(q, m + vec2(31, 6), 8)});
+        return std::min({finger, palm, thumb, knuckles});
+    };
+    p.Fill([&](vec2 q) { return hand(q - vec2(3, 4)) - 4; }, Color{0, 0, 0, 0.25f});
+    p.Fill([&](vec2 q) { return hand(q) - 4; }, Hex(0x37474F));
+    p.Fill(hand, Hex(0xFFFFFF));
+    p.Fill([&](vec2 q) { return RoundBox(q, m + vec2(4, 48), vec2(22, 7), 4); }, Hex(0x3B7DD8));
+}
+
+// "Drag to move": a soft dark pill with a double-headed arrow, stretched
+// sideways by its nine-slice border.
+void DragHint(Painter& p) {
+    const vec2 m(p.W() / 2, p.H() / 2);
+    p.Fill([&](vec2 q) { return RoundBox(q, m, vec2(p.W() / 2 - 4, 34), 30); }, Color{0.1f, 0.1f, 0.1f, 0.45f});
+    const Color white = Hex(0xFFFFFF);
+    p.Fill([&](vec2 q) { return Segment(q, vec2(30, m.y), vec2(p.W() - 30, m.y), 5); }, white);
+    p.Fill([&](vec2 q) { return Triangle(q, vec2(12, m.y), vec2(32, m.y - 16), vec2(32, m.y + 16)); }, white);
+    p.Fill([&](vec2 q) { return Triangle(q, vec2(p.W() - 12, m.y), vec2(p.W() - 32, m.y - 16), vec2(p.W() - 32, m.y + 16)); },
+           white);
+}
+
 void Arrow(Painter& p) {
     const vec2 m(p.W() / 2, p.H() / 2);
     p.Fill([&](vec2 q) { return std::min(RoundBox(q, m + vec2(0, -20), vec2(16, 26), 4), Triangle(q, m + vec2(-40, 4), m + vec2(40, 4), m + vec2(0, 52))); },
@@ -359,7 +387,7 @@ const SpriteFrame& SpriteAtlas::Find(std::string_view name) {
 }
 
 bool SpriteAtlas::Draw(std::string_view name, SpriteFrame& frame) {
-    enum class Kind { None, Button, Icon, Coin, SwitchOn, SwitchOff, Frame, Ring, Gauge, Arrow, Logo, Veil, StockRow, GaugeBadge, StockFrame };
+    enum class Kind { None, Button, Icon, Coin, SwitchOn, SwitchOff, Frame, Ring, Gauge, Arrow, Logo, Veil, StockRow, GaugeBadge, StockFrame, Hand, DragHint };
     Kind kind = Kind::None;
     int crop = 0;
     if (name.substr(0, 4) == "btn_") kind = Kind::Button;
@@ -370,6 +398,10 @@ bool SpriteAtlas::Draw(std::string_view name, SpriteFrame& frame) {
         if (r.ec == std::errc() && r.ptr == digits.data() + digits.size() && crop >= 1 && crop <= 10) kind = Kind::Icon;
     } else if (name.substr(0, 14) == "Storage_theme_" && name.size() == 15 && name[14] >= '1' && name[14] <= '3') {
         kind = Kind::StockRow;
+    } else if (name == "hand" || name == "tut_hand") {
+        kind = Kind::Hand;
+    } else if (name == "tut_drag") {
+        kind = Kind::DragHint;
     } else if (name == "stock_frame_top" || name == "stock_frame_mid" || name == "stock_frame_bottom") {
         kind = Kind::StockFrame;
     } else if (name == "gauge_item_icon_1" || name == "gauge_item_icon_2") {
@@ -420,6 +452,11 @@ bool SpriteAtlas::Draw(std::string_view name, SpriteFrame& frame) {
             break;
         }
         case Kind::StockFrame: StockFrame(p, name == "stock_frame_top" ? 0 : name == "stock_frame_mid" ? 1 : 2); break;
+        case Kind::Hand: PointingHand(p); break;
+        case Kind::DragHint:
+            DragHint(p);
+            frame.border = 40;
+            break;
         case Kind::GaugeBadge: StopwatchIcon(p, Hex(name.back() == '1' ? 0xFFA21F : 0xF95448)); break;
         case Kind::Ring: Ring(p); break;
         case Kind::Gauge:

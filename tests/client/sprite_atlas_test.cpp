@@ -87,7 +87,8 @@ TEST(SpriteAtlas, FarmAndStoreSpritesHaveTheirOwnPictures) {
     EXPECT_GT(plenty.g, plenty.r);
     EXPECT_GT(middle.r, middle.b + 60);
     EXPECT_GT(low.r, low.g + 60);
-    for (const char* name : {"Storage_theme_1", "gauge_item_icon_1", "gauge_item_icon_2", "btn_max"})
+    for (const char* name : {"Storage_theme_1", "gauge_item_icon_1", "gauge_item_icon_2", "btn_max", "hand", "tut_hand",
+                             "tut_drag", "stock_frame_top", "stock_frame_mid", "stock_frame_bottom"})
         EXPECT_TRUE(atlas.Find(name).known) << name;
     for (const char* odd : {"Storage_theme_0", "Storage_theme_4", "Storage_theme_12"})
         EXPECT_FALSE(atlas.Find(odd).known) << odd;
