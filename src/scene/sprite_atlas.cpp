@@ -108,6 +108,14 @@ void Panel(Painter& p, const Color& fill, const Color& rim) {
     p.Fill([&](vec2 q) { return RoundBox(q, c, half - vec2(8), 28); }, fill);
 }
 
+// A pop-up's board: a dark rim and a face that lightens towards the top, so
+// white labels with their drop shadow read well on it.
+void PopupBoard(Painter& p) {
+    const vec2 c(p.W() / 2, p.H() / 2), half(p.W() / 2 - 3, p.H() / 2 - 3);
+    p.Fill([&](vec2 q) { return RoundBox(q, c, half, 34); }, Hex(0xB8621F));
+    p.Gradient([&](vec2 q) { return RoundBox(q, c, half - vec2(8), 28); }, Hex(0xF7B955), Hex(0xEE9632));
+}
+
 void Gear(Painter& p, const Color& c) {
     const vec2 m(p.W() / 2, p.H() / 2);
     for (int i = 0; i < 8; ++i) {
@@ -408,7 +416,7 @@ bool SpriteAtlas::Draw(std::string_view name, SpriteFrame& frame) {
         kind = Kind::GaugeBadge;
     } else if (name == "popup_on") kind = Kind::SwitchOn;
     else if (name == "popup_off") kind = Kind::SwitchOff;
-    else if (name == "popup_veil" || name == "popup_dim") kind = Kind::Veil;
+    else if (name == "popup_veil" || name == "popup_dim" || name == "popup_shade") kind = Kind::Veil;
     else if (name.substr(0, 6) == "popup_") kind = Kind::Frame;
     else if (Contains(name, "ring")) kind = Kind::Ring;
     else if (Contains(name, "gauge") || Contains(name, "bar_") || Contains(name, "fill")) kind = Kind::Gauge;
@@ -440,7 +448,9 @@ bool SpriteAtlas::Draw(std::string_view name, SpriteFrame& frame) {
         case Kind::SwitchOn: Switch(p, true); break;
         case Kind::SwitchOff: Switch(p, false); break;
         case Kind::Frame:
-            Panel(p, Hex(0xFFF8E7), Hex(0xF0A830));
+            // Warm boards under white text; rows are a shade deeper than the frame.
+            if (name == "popup_row") Panel(p, Hex(0xE58A2C), Hex(0xB8621F));
+            else PopupBoard(p);
             frame.border = 44;
             break;
         case Kind::StockRow: {

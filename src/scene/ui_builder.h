@@ -1,5 +1,7 @@
 #pragma once
 // Small helpers that build named widgets, so scene code reads as a layout.
+#include <algorithm>
+#include <cstddef>
 #include <string>
 
 #include "platform/ui.h"
@@ -59,7 +61,12 @@ public:
         b->SetSize(size);
         b->depth = depth;
         b->SetAllSprites(sprite);
-        if (!caption.empty()) Label(&s->Object(), name + ".caption", caption, {0, 0}, size.y * 0.25f, depth + 1);
+        // A quarter of the button's height, but never too small to read on a
+        // low button, as long as the caption still fits across (a Latin
+        // letter is about 0.6 em).
+        const float across = size.x * 0.85f / (0.6f * static_cast<float>(std::max<std::size_t>(1, CharacterCount(caption))));
+        const float fontSize = std::max(size.y * 0.25f, std::min(28.0f, across));
+        if (!caption.empty()) Label(&s->Object(), name + ".caption", caption, {0, 0}, fontSize, depth + 1);
         return &s->Object();
     }
 
