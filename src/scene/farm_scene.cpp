@@ -127,13 +127,17 @@ StoreOfFarm* BuildBarn(SceneContext& ctx, const FarmLayout& layout) {
     auto* barn = barnObj->AddComponent<StoreOfFarm>();
     barn->storeLevelLabel = Text(scene, barnObj, "StoreOfFarm.storeLevelLabel", "等级.1", {0.0f, 4.2f, -1.6f});
 
+    // The board's pieces move and stretch by fixed numbers as crops come;
+    // at three quarters size from this anchor it floats just above the barn's
+    // roof, clear of the fields behind it.
     SceneObject* anchor = Object(scene, ctx.farm, "StoreOfFarm.boardAnchor", layout.boardAnchor);
-    SceneObject* board = Model(scene, anchor, "StoreOfFarm.mainGroup", "barn_board");
+    anchor->SetLocalScale(glm::vec3(0.75f));
+    SceneObject* board = scene.CreateObject("StoreOfFarm.mainGroup", anchor);
     board->SetActive(false);
     barn->mainGroup = board;
-    barn->topFrame = Model(scene, board, "StoreOfFarm.topFrame", "barn_board", {0.0f, 8.0f, 0.0f});
-    barn->centerFrame = Model(scene, board, "StoreOfFarm.centerFrame", "barn_board", {0.0f, 7.15f, 0.0f});
-    barn->bottomFrame = Model(scene, board, "StoreOfFarm.bottomFrame", "barn_board", {0.0f, 5.5f, 0.0f});
+    barn->topFrame = Model(scene, board, "StoreOfFarm.topFrame", "barn_board_top", {0.0f, 8.0f, 0.0f});
+    barn->centerFrame = Model(scene, board, "StoreOfFarm.centerFrame", "barn_board_mid", {0.0f, 7.15f, 0.0f});
+    barn->bottomFrame = Model(scene, board, "StoreOfFarm.bottomFrame", "barn_board_bottom", {0.0f, 5.5f, 0.0f});
     SceneObject* grid = scene.CreateObject("StoreOfFarm.myGrid", board);
     grid->SetLocalPosition({0.0f, 7.6f, -0.1f});
     barn->myGrid = grid;
@@ -145,9 +149,10 @@ StoreOfFarm* BuildBarn(SceneContext& ctx, const FarmLayout& layout) {
         item->fieldType = crop;
         SceneObject* icon = Model(scene, row, name + ".icon", ProduceModel(crop), {-1.2f, 0.0f, 0.0f});
         icon->SetLocalScale(glm::vec3(0.3f));
-        item->fillSprite = Model(scene, row, name + ".fillSprite", "price_ring", {0.4f, 0.0f, 0.0f})
+        Model(scene, row, name + ".bar", "stock_bar", {0.3f, 0.0f, 0.0f});
+        item->fillSprite = Model(scene, row, name + ".fillSprite", "stock_bar_cover", {0.3f, 0.0f, -0.03f})
                                ->GetComponent<MeshRenderer>();
-        item->amountLabel = Text(scene, row, name + ".amountLabel", "0/100", {0.4f, 0.0f, -0.05f});
+        item->amountLabel = Text(scene, row, name + ".amountLabel", "0/100", {0.3f, 0.0f, -0.1f});
         row->SetActive(false);
         barn->itemList.emplace_back(item);
         ctx.gm.FruitListIcon.emplace_back(icon);

@@ -12,7 +12,7 @@ namespace {
 
 std::vector<std::string> RequiredNames() {
     std::vector<std::string> names = {"farmer", "store_player", "staff", "vendor", "cart", "cart_full", "field_soil",
-                                      "field_water", "land_tile", "barn", "barn_board", "truck", "truck_box", "coin",
+                                      "field_water", "land_tile", "barn", "barn_board_top", "barn_board_mid", "barn_board_bottom", "stock_bar", "stock_bar_cover", "truck", "truck_box", "coin",
                                       "coin_pile", "arrow", "hand", "sign", "lock", "price_ring", "ground_farm",
                                       "ground_store", "road", "fence", "tree", "watering_can", "sickle", "seed_bag"};
     for (int i = 2; i <= 10; ++i) names.push_back("customer_" + std::to_string(i));
@@ -48,6 +48,11 @@ TEST(ModelLibrary, EveryNameBuildsASoundMesh) {
         // Standing on the ground, roughly centred, of a plausible size.
         if (name.rfind("ground_", 0) == 0) {
             EXPECT_NEAR(mesh->Max().y, 0.5f, 0.01f) << name;
+            continue;
+        }
+        // The board's pieces are stretched about their middle.
+        if (name.rfind("barn_board_", 0) == 0) {
+            EXPECT_NEAR(mesh->Min().y + mesh->Max().y, 0.0f, 0.25f) << name;
             continue;
         }
         EXPECT_GT(mesh->Min().y, -0.2f) << name;

@@ -501,10 +501,25 @@ void Road(B& b) {
     b.Color(0xFDFEFE).Box({0, 0.012f, -0.25f}, {0.06f, 0.004f, 0.3f});
 }
 
-void BarnBoard(B& b) {
-    for (int s : {-1, 1}) b.Color(0x8B5A2B).Box({s * 0.9f, 0.8f, 0}, {0.12f, 1.6f, 0.12f});
-    b.Color(0x2E4D3A).Box({0, 1.6f, 0.05f}, {2.2f, 1.2f, 0.08f});
-    b.Color(0xA0522D).Box({0, 1.6f, 0.0f}, {2.35f, 1.35f, 0.06f});
+// The barn's stock board is three pieces the barn sizes to its rows: a header,
+// a chalkboard middle one unit high that is stretched, and a foot rail. Each
+// is centred on its object, facing the camera (-z).
+void BarnBoardTop(B& b) {
+    b.Color(0x8B5A2B).Box({0, 0, 0}, {2.7f, 0.36f, 0.22f});
+    b.Color(0xC0392B).Box({0, 0.24f, -0.02f}, {2.9f, 0.12f, 0.28f});
+}
+
+void BarnBoardMiddle(B& b) {
+    b.Color(0x2E4D3A).Box({0, 0, 0}, {2.3f, 1.0f, 0.08f});
+    for (int s : {-1, 1}) b.Color(0xA0522D).Box({s * 1.22f, 0, 0}, {0.16f, 1.0f, 0.16f});
+}
+
+void BarnBoardBottom(B& b) { b.Color(0x8B5A2B).Box({0, 0, 0}, {2.7f, 0.3f, 0.22f}); }
+
+// A stock gauge on the board: the green bar, and the grey cover whose
+// "_Cutoff" cut-away uncovers the bar as far as the stock fills the barn.
+void StockBar(B& b, bool cover) {
+    b.Color(cover ? 0x5A5A5A : 0x7ED957).Box({0, 0, 0}, {1.6f, 0.2f, cover ? 0.02f : 0.03f});
 }
 
 void PriceRing(B& b) {
@@ -556,7 +571,11 @@ const std::map<std::string, Maker, std::less<>>& Makers() {
             b.Color(0x7A4A2A).Quad({-0.4f, 0.104f, -0.1f}, {-0.4f, 0.104f, 0.1f}, {0.4f, 0.104f, 0.1f}, {0.4f, 0.104f, -0.1f});
         };
         m["barn"] = Barn;
-        m["barn_board"] = BarnBoard;
+        m["barn_board_top"] = BarnBoardTop;
+        m["barn_board_mid"] = BarnBoardMiddle;
+        m["barn_board_bottom"] = BarnBoardBottom;
+        m["stock_bar"] = [](B& b) { StockBar(b, false); };
+        m["stock_bar_cover"] = [](B& b) { StockBar(b, true); };
         m["truck"] = Truck;
         m["truck_box"] = [](B& b) { Crate(b); };
         m["coin"] = Coin;
@@ -598,7 +617,7 @@ namespace {
 bool NeverTilts(std::string_view name) {
     if (name == "truck") return true;
     for (std::string_view prefix : {"plant_", "land_tile", "field_", "ground_", "barn", "stall_", "road", "fence", "tree",
-                                    "sign", "lock", "price_ring", "cart"})
+                                    "sign", "lock", "price_ring", "cart", "stock_bar"})
         if (name.substr(0, prefix.size()) == prefix) return true;
     return false;
 }

@@ -3,7 +3,9 @@
 // stands on y = 0, is centred on x = z = 0 and faces +z, in world units (a
 // figure is about 1.7 tall, a land tile 1 x 1). The road is 1 x 1 and meant to
 // be scaled to size; the grounds are 60 x 1 x 60 slabs with their top face
-// 0.5 above the object, like a ground collider of that size.
+// 0.5 above the object, like a ground collider of that size; the pieces of the
+// barn's stock board ("barn_board_top", "_mid", "_bottom") are centred on their
+// object, because the barn stretches them about their middle.
 #include <optional>
 #include <string>
 #include <string_view>
