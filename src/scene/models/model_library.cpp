@@ -566,7 +566,12 @@ const std::map<std::string, Maker, std::less<>>& Makers() {
         m["field_soil"] = [](B& b) { Plot(b, 0x7A4A2A, 0x6B8E23, 0); };
         m["field_water"] = [](B& b) { Plot(b, 0x3F7FB0, 0x6B8E23, 0x7FB3D5); };
         m["land_tile"] = [](B& b) {
-            b.Color(0x9C6B3E).Box({0, 0.05f, 0}, {0.96f, 0.1f, 0.96f});
+            // Hundreds of tiles, only ever seen from the farm's camera, which
+            // looks north from above: the top and the south face are all that
+            // shows (east and west stand edge-on, north faces away).
+            constexpr float h = 0.48f, top = 0.1f;
+            b.Color(0x9C6B3E).Quad({-h, top, -h}, {-h, top, h}, {h, top, h}, {h, top, -h});
+            b.Quad({-h, top, -h}, {h, top, -h}, {h, 0, -h}, {-h, 0, -h});
             // The furrow is painted on the top, not raised: plants stand on 0.1.
             b.Color(0x7A4A2A).Quad({-0.4f, 0.104f, -0.1f}, {-0.4f, 0.104f, 0.1f}, {0.4f, 0.104f, 0.1f}, {0.4f, 0.104f, -0.1f});
         };
