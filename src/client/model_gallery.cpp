@@ -37,7 +37,9 @@ void BuildModelGallery(Scene& scene) {
         const int row = i / columns, col = i % columns;
         SceneObject* o = scene.CreateObject("Gallery." + name, root);
         o->SetLocalPosition({(col - (columns - 1) * 0.5f) * spacing, 0.0f, 13.0f - row * spacing * 1.2f});
-        o->SetLocalEulerAngles({0.0f, 180.0f, 0.0f});  // facing the camera
+        // Facing the camera; tiles keep the farm's orientation, the only one
+        // whose faces they have.
+        if (name != "land_tile") o->SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
         auto* r = o->AddComponent<MeshRenderer>();
         r->model = name;
         const float big = name == "barn" ? 0.4f : name.rfind("stall_", 0) == 0 ? 0.7f : name == "truck" ? 0.6f : 1.0f;
