@@ -27,6 +27,7 @@ inline void WriteLateGameFarm() {
     store.SetInt("KEY_StaffAmount", 12);
     store.SetInt("KEY_StoreOfFarmLevel", 20);
     store.SetInt("KEY_PlayerStackLv", 11);
+    store.SetInt("KEY_StoreUnlockedId", 12);
 }
 
 }  // namespace vt::bench

@@ -354,16 +354,26 @@ void Cart(B& b, bool full) {
     }
 }
 
+// Coins lie in dozens on a busy store's counters: ten-sided, with their
+// faces as discs.
 void Coin(B& b) {
     const glm::mat4 up = Translate({0, 0.3f, 0}) * RotateX(90);
-    b.Color(0xF4C430).Cylinder({0, -0.04f, 0}, 0.28f, 0.08f, 16, up);
-    b.Color(0xFFE066).Cylinder({0, 0.035f, 0}, 0.2f, 0.02f, 16, up);
+    b.Color(0xF4C430).Cylinder({0, -0.04f, 0}, 0.28f, 0.08f, 10, up);
+    b.Color(0xFFE066).Disc({0, 0.041f, 0}, 0.2f, 10, up);
+    b.Color(0xFFE066).Disc({0, 0.041f, 0}, 0.2f, 10, up * RotateX(180));
     b.Color(0xD4A017).Box({0, 0.3f, 0.06f}, {0.06f, 0.22f, 0.02f});
 }
 
+// Stacked coins show their rims and only the top coin's face.
 void CoinPile(B& b) {
-    for (int i = 0; i < 7; ++i) b.Color(i % 2 ? 0xF4C430 : 0xE5B422).Cylinder({(i % 2) * 0.03f, i * 0.07f, 0}, 0.25f, 0.07f, 14);
-    for (int i = 0; i < 4; ++i) b.Color(0xF4C430).Cylinder({0.35f * std::cos(i * 1.6f), i * 0.07f, 0.3f * std::sin(i * 1.6f)}, 0.25f, 0.07f, 14);
+    auto stack = [&](glm::vec3 at, int coins, bool alternate) {
+        for (int i = 0; i < coins; ++i)
+            b.Color(alternate && i % 2 ? 0xF4C430 : 0xE5B422)
+                .Tube(at + glm::vec3((alternate ? (i % 2) * 0.03f : 0.0f), i * 0.07f, 0), 0.25f, 0.07f, 10);
+        b.Color(0xF4C430).Disc(at + glm::vec3(alternate ? ((coins - 1) % 2) * 0.03f : 0.0f, coins * 0.07f, 0), 0.25f, 10);
+    };
+    stack({0, 0, 0}, 7, true);
+    for (int i = 0; i < 4; ++i) stack({0.35f * std::cos(i * 1.6f), i * 0.07f, 0.3f * std::sin(i * 1.6f)}, 1, false);
 }
 
 void Arrow(B& b) {
