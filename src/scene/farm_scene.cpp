@@ -21,6 +21,7 @@
 #include "scene/assets.h"
 #include "scene/farm_layout.h"
 #include "scene/farm_ui.h"
+#include "scene/object_builders.h"
 #include "scene/scene_context.h"
 
 namespace vt {
@@ -32,21 +33,7 @@ SceneObject* Object(Scene& scene, SceneObject* parent, const std::string& name, 
     return o;
 }
 
-SceneObject* Model(Scene& scene, SceneObject* parent, const std::string& name, const std::string& model,
-                   glm::vec3 localPos = glm::vec3(0.0f)) {
-    SceneObject* o = scene.CreateObject(name, parent);
-    o->SetLocalPosition(localPos);
-    o->AddComponent<MeshRenderer>()->model = model;
-    return o;
-}
 
-TextMesh* Text(Scene& scene, SceneObject* parent, const std::string& name, const std::string& text, glm::vec3 at) {
-    SceneObject* o = scene.CreateObject(name, parent);
-    o->SetLocalPosition(at);
-    auto* t = o->AddComponent<TextMesh>();
-    t->text = text;
-    return t;
-}
 
 TheField* BuildField(Scene& scene, SceneObject* groupObj, TheFieldGroupStatus& group, FieldType crop,
                      const FarmFieldLayout& f) {

@@ -10,6 +10,7 @@
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "scene/farm_scene.h"
+#include "scene/object_builders.h"
 #include "scene/scene_context.h"
 
 namespace vt {
@@ -22,11 +23,6 @@ std::string ModelCrop(FieldType crop) {
     return kNames[static_cast<int>(crop)];
 }
 
-SceneObject* Model(Scene& scene, SceneObject* parent, const std::string& name, const std::string& model) {
-    SceneObject* o = scene.CreateObject(name, parent);
-    o->AddComponent<MeshRenderer>()->model = model;
-    return o;
-}
 
 SceneObject* BuildLand(Scene& scene, SceneObject* parent) {
     SceneObject* o = Model(scene, parent, "TheLand", "land_tile");
@@ -65,13 +61,6 @@ SceneObject* BuildFruit(Scene& scene, SceneObject* parent, FieldType crop, bool 
     return o;
 }
 
-TextMesh* Text(Scene& scene, SceneObject* parent, const std::string& name, const std::string& text, glm::vec3 at) {
-    SceneObject* o = scene.CreateObject(name, parent);
-    o->SetLocalPosition(at);
-    auto* t = o->AddComponent<TextMesh>();
-    t->text = text;
-    return t;
-}
 
 SceneObject* BuildStaff(Scene& scene, SceneObject* parent) {
     SceneObject* o = scene.CreateObject("TheStaff", parent);

@@ -12,6 +12,7 @@
 #include "platform/tween.h"
 #include "platform/ui.h"
 #include "presentation/popup_view.h"
+#include "scene/object_builders.h"
 #include "scene/store_builders.h"
 #include "store/car_manager.h"
 #include "store/player_store.h"
@@ -22,18 +23,9 @@
 namespace vt {
 namespace {
 
-SceneObject* Model(Scene& scene, SceneObject* parent, const std::string& name, const std::string& model,
-                   const glm::vec3& at) {
-    SceneObject* o = scene.CreateObject(name, parent);
-    o->SetPosition(at);
-    o->AddComponent<MeshRenderer>()->model = model;
-    return o;
-}
 
-TextMesh* Text(Scene& scene, SceneObject* parent, const std::string& name, const glm::vec3& local, float size) {
-    SceneObject* o = scene.CreateObject(name, parent);
-    o->SetLocalPosition(local);
-    auto* t = o->AddComponent<TextMesh>();
+TextMesh* SizedText(Scene& scene, SceneObject* parent, const std::string& name, const glm::vec3& local, float size) {
+    TextMesh* t = Text(scene, parent, name, "", local);
     t->characterSize = size;
     return t;
 }
@@ -74,15 +66,15 @@ TheStore* BuildStall(SceneContext& ctx, const StoreLayout& layout, const StallLa
     group3D->SetActive(false);
     stall->Group3D = group3D;
     stall->Store3D = scene.CreateObject(key + ".Store3D", group3D);
-    SceneObject* bowl = Model(scene, group3D, key + ".bowl3D", "price_ring", s.position + glm::vec3(0, 1.2f, -2.0f));
+    SceneObject* bowl = ModelAt(scene, group3D, key + ".bowl3D", "price_ring", s.position + glm::vec3(0, 1.2f, -2.0f));
     bowl->SetLocalScale(glm::vec3(0.3f));
     bowl->SetActive(false);
     stall->bowl3D = bowl;
     SceneObject* info = scene.CreateObject(key + ".infoGroup", group3D);
     info->SetLocalPosition({0.0f, 5.0f, 0.0f});
     stall->infoGroup = info;
-    stall->storeLevelLabel = Text(scene, info, key + ".storeLevelLabel", {-0.8f, 0.0f, 0.0f}, 1.0f);
-    stall->speedLevelLabel = Text(scene, info, key + ".speedLevelLabel", {0.8f, 0.0f, 0.0f}, 1.0f);
+    stall->storeLevelLabel = SizedText(scene, info, key + ".storeLevelLabel", {-0.8f, 0.0f, 0.0f}, 1.0f);
+    stall->speedLevelLabel = SizedText(scene, info, key + ".speedLevelLabel", {0.8f, 0.0f, 0.0f}, 1.0f);
     SceneObject* speedUp = scene.CreateObject(key + ".speedUpParticle", group3D);
     speedUp->AddComponent<ParticleEffect>()->effect = "speed_up";
     stall->speedUpParticle = speedUp;
@@ -90,21 +82,21 @@ TheStore* BuildStall(SceneContext& ctx, const StoreLayout& layout, const StallLa
     waitRing->SetLocalPosition({0.0f, 0.05f, -3.0f});
     waitRing->SetActive(false);
     stall->popUpCircleGroup = waitRing;
-    SceneObject* waitFill = Model(scene, waitRing, key + ".popUpCircleFill", "price_ring", waitRing->Position());
+    SceneObject* waitFill = ModelAt(scene, waitRing, key + ".popUpCircleFill", "price_ring", waitRing->Position());
     stall->popUpCircleFill = waitFill->GetComponent<MeshRenderer>();
 
     SceneObject* price = scene.CreateObject(key + ".priceGroup", view);
     price->SetLocalPosition({0.0f, 0.05f, 0.0f});
     price->SetActive(false);
     stall->priceGroup = price;
-    stall->circleFill = Model(scene, price, key + ".circleFill", "price_ring", price->Position())
+    stall->circleFill = ModelAt(scene, price, key + ".circleFill", "price_ring", price->Position())
                             ->GetComponent<MeshRenderer>();
-    stall->priceLabel = Text(scene, price, key + ".priceLabel", {0.0f, 0.2f, -0.6f}, 1.2f);
-    stall->iconCash = Model(scene, price, key + ".iconCash", "coin", price->Position() + glm::vec3(0, 0.2f, 0.6f));
-    stall->iconAds = Model(scene, price, key + ".iconAds", "sign", price->Position() + glm::vec3(0, 0.2f, 0.6f));
+    stall->priceLabel = SizedText(scene, price, key + ".priceLabel", {0.0f, 0.2f, -0.6f}, 1.2f);
+    stall->iconCash = ModelAt(scene, price, key + ".iconCash", "coin", price->Position() + glm::vec3(0, 0.2f, 0.6f));
+    stall->iconAds = ModelAt(scene, price, key + ".iconAds", "sign", price->Position() + glm::vec3(0, 0.2f, 0.6f));
     stall->iconAds->SetActive(false);
 
-    SceneObject* lock = Model(scene, view, key + ".lockGroup", "lock", s.position + glm::vec3(0, 1.0f, 0));
+    SceneObject* lock = ModelAt(scene, view, key + ".lockGroup", "lock", s.position + glm::vec3(0, 1.0f, 0));
     lock->SetActive(false);
     stall->lockGroup = lock;
     return stall;
@@ -113,7 +105,7 @@ TheStore* BuildStall(SceneContext& ctx, const StoreLayout& layout, const StallLa
 void BuildStorePlayer(SceneContext& ctx, const StoreLayout& layout, StoreManager& manager, TheStore* first,
                       TheStore* second) {
     Scene& scene = ctx.scene;
-    SceneObject* o = Model(scene, ctx.store, "PlayerStore", "store_player", layout.playerStart);
+    SceneObject* o = ModelAt(scene, ctx.store, "PlayerStore", "store_player", layout.playerStart);
     auto* player = o->AddComponent<PlayerStore>();
     player->animator = o->AddComponent<Animator>();
     auto* body = o->AddComponent<CapsuleCollider>();
@@ -126,15 +118,15 @@ void BuildStorePlayer(SceneContext& ctx, const StoreLayout& layout, StoreManager
     rig->SetUseGravity(false);
     player->rig = rig;
 
-    SceneObject* arrow = Model(scene, o, "PlayerStore.ArrowTut", "arrow", layout.playerStart + glm::vec3(0, 0.05f, 0));
+    SceneObject* arrow = ModelAt(scene, o, "PlayerStore.ArrowTut", "arrow", layout.playerStart + glm::vec3(0, 0.05f, 0));
     arrow->SetActive(false);
     player->ArrowTut = arrow;
     if (first != nullptr) {
         const glm::vec3 at = first->Object().Position();
-        SceneObject* over = Model(scene, ctx.store, "PlayerStore.Arrow3D", "arrow", at + glm::vec3(0, 4.0f, 0));
+        SceneObject* over = ModelAt(scene, ctx.store, "PlayerStore.Arrow3D", "arrow", at + glm::vec3(0, 4.0f, 0));
         over->SetActive(false);
         player->Arrow3D = over;
-        SceneObject* cash = Model(scene, ctx.store, "PlayerStore.Arrow3DAtCash", "arrow",
+        SceneObject* cash = ModelAt(scene, ctx.store, "PlayerStore.Arrow3DAtCash", "arrow",
                                   at + layout.coinPileCenter + glm::vec3(0, 3.0f, 0));
         cash->SetActive(false);
         player->Arrow3DAtCash = cash;
@@ -150,12 +142,12 @@ void BuildStorePlayer(SceneContext& ctx, const StoreLayout& layout, StoreManager
 
 void BuildGroundAndDecor(SceneContext& ctx, const StoreLayout& layout) {
     Scene& scene = ctx.scene;
-    SceneObject* ground = Model(scene, ctx.store, "StoreGround", "ground_store", layout.groundCenter);
+    SceneObject* ground = ModelAt(scene, ctx.store, "StoreGround", "ground_store", layout.groundCenter);
     ground->SetTag("Ground");
     ground->AddComponent<BoxCollider>()->SetSize(layout.groundSize);
     for (std::size_t i = 0; i < layout.trees.size(); ++i)
-        Model(scene, ctx.store, "StoreTree_" + std::to_string(i), "tree", layout.trees[i]);
-    Model(scene, ctx.store, "StoreSign", "sign", layout.sign);
+        ModelAt(scene, ctx.store, "StoreTree_" + std::to_string(i), "tree", layout.trees[i]);
+    ModelAt(scene, ctx.store, "StoreSign", "sign", layout.sign);
 }
 
 void BuildTruck(SceneContext& ctx, const StoreLayout& layout) {
@@ -170,12 +162,12 @@ void BuildTruck(SceneContext& ctx, const StoreLayout& layout) {
         const int n = std::max(1, static_cast<int>(std::ceil(length / 5.0f)));
         for (int k = 0; k < n; ++k) {
             const glm::vec3 at = a + (b - a) * ((static_cast<float>(k) + 0.5f) / static_cast<float>(n));
-            SceneObject* piece = Model(scene, road, "Road_" + std::to_string(pieces++), "road", at);
+            SceneObject* piece = ModelAt(scene, road, "Road_" + std::to_string(pieces++), "road", at);
             piece->SetEulerAngles({0.0f, glm::degrees(std::atan2(b.x - a.x, b.z - a.z)), 0.0f});
             piece->SetLocalScale({4.0f, 1.0f, length / static_cast<float>(n)});
         }
     }
-    SceneObject* truck = Model(scene, ctx.root, "CarManager", "truck", layout.truckCenter);
+    SceneObject* truck = ModelAt(scene, ctx.root, "CarManager", "truck", layout.truckCenter);
     auto* car = truck->AddComponent<CarManager>();
     car->inPos = layout.truckIn;
     car->centerPos = layout.truckCenter;
@@ -212,17 +204,17 @@ void BuildVendor(SceneContext& ctx, const StoreLayout& layout, SceneObject* logi
     SceneObject* content = scene.CreateObject("VendorManager.content", ctx.farm);
     content->SetPosition(layout.vendorContent);
     content->SetLocalScale(glm::vec3(0.1f));
-    SceneObject* buyer = Model(scene, content, "VendorManager.theBuyer", "vendor", layout.vendorContent);
+    SceneObject* buyer = ModelAt(scene, content, "VendorManager.theBuyer", "vendor", layout.vendorContent);
     buyer->SetLocalScale(glm::vec3(10.0f));
     vendor->theBuyer = buyer->AddComponent<Animator>();
-    SceneObject* cart = Model(scene, content, "VendorManager.cart", "cart", layout.vendorContent);
+    SceneObject* cart = ModelAt(scene, content, "VendorManager.cart", "cart", layout.vendorContent);
     cart->SetLocalPosition({-30.0f, 0.0f, 15.0f});
     cart->SetLocalScale(glm::vec3(10.0f));
     content->SetActive(false);
     vendor->content = content;
     SceneObject* point = scene.CreateObject("VendorManager.vendorPoint", ctx.farm);
     point->SetPosition(layout.vendorPoint);
-    vendor->popUpCircleFill = Model(scene, point, "VendorManager.popUpCircleFill", "price_ring", layout.vendorPoint)
+    vendor->popUpCircleFill = ModelAt(scene, point, "VendorManager.popUpCircleFill", "price_ring", layout.vendorPoint)
                                   ->GetComponent<MeshRenderer>();
     point->SetActive(false);
     vendor->vendorPoint = point;

@@ -2,6 +2,7 @@
 // the coin and the buyer's full cart.
 #include "core/game_manager.h"
 #include "platform/render.h"
+#include "scene/object_builders.h"
 #include "scene/store_builders.h"
 #include "store/store_rules.h"
 #include "store/the_customer.h"
@@ -9,11 +10,6 @@
 namespace vt {
 namespace {
 
-SceneObject* Model(Scene& scene, SceneObject* parent, const std::string& name, const std::string& model) {
-    SceneObject* o = scene.CreateObject(name, parent);
-    o->AddComponent<MeshRenderer>()->model = model;
-    return o;
-}
 
 // A stall grows grander with its level: a little larger, then a sign board,
 // then lanterns of coin on its corners.

@@ -1,0 +1,37 @@
+#pragma once
+// Named objects of the scene content: a model or a 3D text, made under a
+// parent and placed by a local position (Model, Text) or a world one (ModelAt).
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "platform/engine.h"
+#include "platform/render.h"
+
+namespace vt {
+
+inline SceneObject* Model(Scene& scene, SceneObject* parent, const std::string& name, const std::string& model,
+                          const glm::vec3& local = glm::vec3(0.0f)) {
+    SceneObject* o = scene.CreateObject(name, parent);
+    o->SetLocalPosition(local);
+    o->AddComponent<MeshRenderer>()->model = model;
+    return o;
+}
+
+inline SceneObject* ModelAt(Scene& scene, SceneObject* parent, const std::string& name, const std::string& model,
+                            const glm::vec3& world) {
+    SceneObject* o = Model(scene, parent, name, model);
+    o->SetPosition(world);
+    return o;
+}
+
+inline TextMesh* Text(Scene& scene, SceneObject* parent, const std::string& name, const std::string& text,
+                      const glm::vec3& local) {
+    SceneObject* o = scene.CreateObject(name, parent);
+    o->SetLocalPosition(local);
+    auto* t = o->AddComponent<TextMesh>();
+    t->text = text;
+    return t;
+}
+
+}  // namespace vt
