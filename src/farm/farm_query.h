@@ -1,8 +1,12 @@
 #pragma once
 // Distance tests the farm uses instead of physics overlaps: fields and tiles sit
 // on a flat, unrotated grid, and a query here allocates nothing.
+#include <vector>
+
 #include <glm/glm.hpp>
 
+#include "farm/the_field.h"
+#include "farm/the_field_group_status.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
 
@@ -26,6 +30,25 @@ inline bool SphereTouchesCollider(const glm::vec3& centre, float radius, const B
 // Tiles are 1 x 0.2 x 1.
 inline bool SphereTouchesTile(const glm::vec3& centre, float radius, const glm::vec3& tile) {
     return SphereTouchesBox(centre, radius, tile, {0.5f, 0.1f, 0.5f});
+}
+
+// The fields in front of a walker (the farmer, a staff member): calls
+// `touched(field)` for every field of the groups whose touch test meets the
+// circle round `pos`; says whether there was any.
+template <typename Fn>
+bool ForFieldsInReach(const std::vector<Ref<TheFieldGroupStatus>>& groups, const glm::vec3& pos, float radius, Fn&& touched) {
+    bool any = false;
+    for (const auto& groupRef : groups) {
+        const TheFieldGroupStatus* group = groupRef.Get();
+        if (group == nullptr) continue;
+        for (const auto& fieldRef : group->FieldList) {
+            TheField* field = fieldRef.Get();
+            if (field == nullptr || !field->TouchedBy(pos, radius)) continue;
+            any = true;
+            touched(*field);
+        }
+    }
+    return any;
 }
 
 // Turns a walking model's facing towards `direction` on the ground plane by the

@@ -300,20 +300,11 @@ void Player::StopAtRest() {
 }
 
 void Player::DetectFields() {
-    const glm::vec3 pos = Object().Position();
-    bool anyField = false;
-    for (const auto& groupRef : fieldGroups) {
-        const TheFieldGroupStatus* group = groupRef.Get();
-        if (group == nullptr) continue;
-        for (const auto& fieldRef : group->FieldList) {
-            TheField* field = fieldRef.Get();
-            if (field == nullptr || !field->TouchedBy(pos, 1.25f)) continue;
-            anyField = true;
-            if (!field->IsActive) continue;
-            field->SetIsNearlyPlayer(true);
-            theFieldFocus = field;
-        }
-    }
+    const bool anyField = farm::ForFieldsInReach(fieldGroups, Object().Position(), 1.25f, [&](TheField& field) {
+        if (!field.IsActive) return;
+        field.SetIsNearlyPlayer(true);
+        theFieldFocus = &field;
+    });
     if (anyField) {
         if (theFieldFocus) {
             theFieldFocus->SetIsNearlyPlayer(true);

@@ -208,21 +208,11 @@ void TheStaff::Update() {
 }
 
 void TheStaff::DetectField() {
-    const glm::vec3 pos = Object().Position();
     auto* manager = StaffManager::InstanceIfAny();
-    bool anyField = false;
-    if (manager != nullptr) {
-        for (const auto& groupRef : manager->TheFieldGroupsList) {
-            const TheFieldGroupStatus* group = groupRef.Get();
-            if (group == nullptr) continue;
-            for (const auto& fieldRef : group->FieldList) {
-                TheField* field = fieldRef.Get();
-                if (field == nullptr || !field->TouchedBy(pos, 1.25f)) continue;
-                anyField = true;
-                if (field->IsActive && field->fieldType == fieldType) theFieldFocus = field;
-            }
-        }
-    }
+    const bool anyField =
+        manager != nullptr && farm::ForFieldsInReach(manager->TheFieldGroupsList, Object().Position(), 1.25f, [&](TheField& field) {
+            if (field.IsActive && field.fieldType == fieldType) theFieldFocus = &field;
+        });
     if (!theFieldFocus) return;
     if (anyField) {
         if (theFieldFocus->isUnlocked && Time::FrameCount() % 20 == 0) CheckLandStatus();
