@@ -1,7 +1,7 @@
 // Pointer routing, hit testing and lookups over the running scene's widgets.
 #include <algorithm>
 #include <tuple>
-#include <unordered_set>
+#include <vector>
 
 #include "platform/input.h"
 #include "platform/ui.h"
@@ -30,8 +30,8 @@ float ObjectAlpha(const SceneObject& o) {
 // scene with thousands of world objects.
 template <typename Fn>
 void Walk(const SceneObject& o, float alpha, int panelDepth, std::size_t& order, Fn& visit,
-          const std::unordered_set<const SceneObject*>& withWidgets) {
-    if (!withWidgets.contains(&o) || !o.ActiveSelf() || o.IsDestroyed()) return;
+          const std::vector<const SceneObject*>& withWidgets) {
+    if (!std::binary_search(withWidgets.begin(), withWidgets.end(), &o) || !o.ActiveSelf() || o.IsDestroyed()) return;
     alpha *= ObjectAlpha(o);
     if (!(alpha > 0.0f)) return;
     for (const auto& c : o.Components())
@@ -46,11 +46,13 @@ void Walk(const SceneObject& o, float alpha, int panelDepth, std::size_t& order,
 template <typename Fn>
 void WalkScene(Fn visit) {
     if (!Application::HasCurrent()) return;
-    std::unordered_set<const SceneObject*> withWidgets;
+    // Sorted, so the walk looks objects up by binary search.
+    std::vector<const SceneObject*> withWidgets;
     for (const Widget* w : CurrentScene().FindObjectsOfType<Widget>(true))
-        for (const SceneObject* o = &w->Object(); o != nullptr && withWidgets.insert(o).second; o = o->Parent()) {
-        }
+        for (const SceneObject* o = &w->Object(); o != nullptr; o = o->Parent()) withWidgets.push_back(o);
     if (withWidgets.empty()) return;
+    std::sort(withWidgets.begin(), withWidgets.end());
+    withWidgets.erase(std::unique(withWidgets.begin(), withWidgets.end()), withWidgets.end());
     std::size_t order = 0;
     for (const auto& o : CurrentScene().Objects())
         if (o->Parent() == nullptr) Walk(*o, 1.0f, 0, order, visit, withWidgets);
