@@ -202,7 +202,10 @@ void TheField::SetIsNearlyPlayer(bool isNear) {
 
 bool TheField::TouchedBy(const glm::vec3& centre, float radius) const {
     const BoxCollider* box = fieldCollider.Get();
-    if (box == nullptr || !started_ || !box->Enabled() || !Object().ActiveInHierarchy()) return false;
+    if (box == nullptr || !started_ || !box->Enabled()) return false;
+    // Staff keep working the farm while another scene is shown.
+    const auto* gm = GameManager::InstanceIfAny();
+    if (gm != nullptr ? !gm->ActiveInScene(Object()) : !Object().ActiveInHierarchy()) return false;
     return farm::SphereTouchesBox(centre, radius, worldCentre_ + box->Center(), box->Size() * 0.5f);
 }
 

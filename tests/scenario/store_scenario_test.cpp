@@ -58,7 +58,7 @@ protected:
             const glm::vec3 at = StorePlayer();
             glm::vec3 d = target - at;
             d.y = 0.0f;
-            if (glm::length(d) < 0.3f) break;
+            if (glm::length(d) < 0.15f) break;
             const glm::vec3 dir = glm::normalize(d);
             const glm::vec2 a = Screen(at), b = Screen(at + dir);
             Touch("down", a);
