@@ -5,6 +5,7 @@
 #include "core/user_data.h"
 #include "platform/scene_navigator.h"
 #include "services/ads_manager.h"
+#include "services/init_tracking.h"
 
 namespace vt {
 
@@ -24,6 +25,7 @@ void MainManager::Init() {
     audio->AddComponent<BGMManager>();
     audio->AddComponent<SEManager>();
     auto* analytics = scene.CreateObject("AnalyticController", &Object());
+    analytics->AddComponent<InitTracking>();
     analytics->AddComponent<AdsManager>();
 }
 
