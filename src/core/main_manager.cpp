@@ -7,6 +7,7 @@
 #include "platform/log.h"
 #include "platform/scene_navigator.h"
 #include "services/ads_manager.h"
+#include "services/init_tracking.h"
 
 namespace vt {
 
@@ -26,6 +27,7 @@ void MainManager::Init() {
     audio->AddComponent<BGMManager>();
     audio->AddComponent<SEManager>();
     auto* analytics = scene.CreateObject("AnalyticController", &Object());
+    analytics->AddComponent<InitTracking>();
     analytics->AddComponent<AdsManager>();
 }
 
