@@ -356,9 +356,13 @@ json ProtocolOps::Ad(const json& r) {
     return Ok();
 }
 
-json ProtocolOps::Analytics(const json&) {
+json ProtocolOps::Analytics(const json& r) {
     SimulatedTelemetry* telemetry = SimulatedServicesTelemetry();
     if (telemetry == nullptr) throw ProtocolError("no analytics service");
+    if (r.contains("export")) {
+        if (!r["export"].is_boolean()) throw ProtocolError("field \"export\" must be a boolean");
+        if (r["export"].get<bool>()) return {{"ok", true}, {"jsonl", telemetry->ExportJsonLines()}};
+    }
     json events = json::array();
     for (const auto& e : telemetry->QueuedEvents()) {
         events.push_back({{"id", e.id}, {"service", e.service}, {"name", e.name},
