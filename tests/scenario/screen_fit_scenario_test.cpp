@@ -59,9 +59,12 @@ void WaitForPopup(Player& p, const std::string& name, int frames = 150) {
     p.Step(30);
 }
 
+// Walks onto a spot that opens a pop-up. The pop-up freezes the farmer as it
+// opens, which may be short of the spot's centre, so the walk is not asserted:
+// WaitForPopup checks what the player sees.
 void WalkOnto(Player& p, const std::string& spot, double tolerance) {
     const json at = p.PositionOf(spot);
-    ASSERT_TRUE(p.WalkTo(at[0].get<double>(), at[2].get<double>(), tolerance)) << spot;
+    p.WalkTo(at[0].get<double>(), at[2].get<double>(), tolerance, 60);
 }
 
 // In the store with the first stall bought; the tutorial is over.
@@ -99,7 +102,7 @@ const PlayerState kStates[] = {
     {"ProduceBuyer", "VendorManager.popupUI",
      [](Player& p) {
          Preset(p, {{"KEY_TutorialIndex", 13}, {"KEY_IsBarTutorial", 0}, {"KEY_GameLevel", 3},
-                    {"KEY_SaladKho", 500}, {"KEY_TomatoKho", 400}});
+                    {"KEY_StoreOfFarmLevel", 10}, {"KEY_SaladKho", 500}, {"KEY_TomatoKho", 400}});
          p.PressPlay();
          WalkOnto(p, "VendorManager.vendorPoint", 0.8);
          WaitForPopup(p, "VendorManager.popupUI");
