@@ -64,9 +64,11 @@ void WalkOnto(Player& p, const std::string& spot, double tolerance) {
     ASSERT_TRUE(p.WalkTo(at[0].get<double>(), at[2].get<double>(), tolerance)) << spot;
 }
 
-// In the store with the first stall bought; the tutorial is over.
+// In the store with the first stall bought and stock on the store-stock
+// board; the tutorial is over.
 void IntoTheStore(Player& p) {
-    Preset(p, {{"KEY_TutorialIndex", 13}, {"KEY_IsBarTutorial", 0}, {"KEY_GameLevel", 2}, {"KEY_StoreUnlockedId", 1}});
+    Preset(p, {{"KEY_TutorialIndex", 13}, {"KEY_IsBarTutorial", 0}, {"KEY_GameLevel", 2}, {"KEY_StoreUnlockedId", 1},
+               {"KEY_SaladCuaHang", 40}, {"KEY_TomatoCuaHang", 40}});
     p.PressPlay();
     ASSERT_TRUE(p.Click("GameManager.OnButtonStoreClick"));
     p.Step(10);
@@ -202,6 +204,42 @@ std::string CaseName(const ::testing::TestParamInfo<std::tuple<ScreenSize, Playe
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenFitScenario,
                          ::testing::Combine(::testing::ValuesIn(kScreens), ::testing::ValuesIn(kStates)), CaseName);
+
+// The `ui` op answers in pixels from the bottom left, for one widget by name
+// and for every visible one without.
+TEST(UiOp, AnswersScreenRectanglesInPixels) {
+    headless::HeadlessDriver driver(GameOptions{});  // 1080 x 1920: 1136 units high
+    Player p(driver);
+    p.Step(2);
+    const double k = 1920.0 / 1136.0;
+    const json play = p.Ui("TitleButtonPlay.OnClick");  // 340 x 130 at (0, -260) from the centre
+    ASSERT_TRUE(play["ok"].get<bool>());
+    EXPECT_EQ(play["sprite"], "btn_play");  // the earlier fields stay
+    const PixelRect r = PixelRect::Of(play["rect"]);
+    EXPECT_NEAR(r.left, 540 - 170 * k, 0.01);
+    EXPECT_NEAR(r.right, 540 + 170 * k, 0.01);
+    EXPECT_NEAR(r.bottom, 960 - 325 * k, 0.01);
+    EXPECT_NEAR(r.top, 960 - 195 * k, 0.01);
+
+    const json all = p.Ask({{"op", "ui"}});
+    const PixelRect screen = PixelRect::Of(all["screen"]);
+    EXPECT_NEAR(screen.right, 1080, 0.01);
+    EXPECT_NEAR(screen.top, 1920, 0.01);
+    auto listed = [&](const std::string& name) -> json {
+        for (const json& w : all["widgets"])
+            if (w["name"] == name) return w;
+        return nullptr;
+    };
+    const json listedPlay = listed("TitleButtonPlay.OnClick");
+    ASSERT_TRUE(listedPlay.is_object());
+    EXPECT_EQ(listedPlay["kind"], "button");
+    EXPECT_EQ(listedPlay["rect"], play["rect"]);
+    EXPECT_TRUE(listedPlay["popup"].is_null());
+    // Hidden widgets are left out of the list, but answer by name.
+    EXPECT_TRUE(listed("TitleManager.settingPanel").is_null());
+    EXPECT_EQ(p.Ui("TitleManager.settingPanel")["visible"], false);
+    EXPECT_FALSE(p.Ui("No.such.widget")["ok"].get<bool>());
+}
 
 // The safe area's bands: tall phones lose the notch at the top and the home
 // indicator at the bottom; 16:9 phones and tablets keep the whole screen.
