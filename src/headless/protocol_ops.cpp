@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/settings_store.h"
+#include "platform/simulated_services.h"
 #include "platform/ui.h"
 #include "presentation/popup_view.h"
 #include "presentation/screen_fit.h"
@@ -88,6 +89,8 @@ json ProtocolOps::Dispatch(const json& request) {
         {"app", &ProtocolOps::AppEvent},
         {"clock", &ProtocolOps::ClockOp},
         {"ad", &ProtocolOps::Ad},
+        {"analytics", &ProtocolOps::Analytics},
+        {"services", &ProtocolOps::Services},
     };
     for (const auto& [name, handler] : kOps) {
         if (op == name) return (this->*handler)(request);
@@ -96,7 +99,13 @@ json ProtocolOps::Dispatch(const json& request) {
 }
 
 void ProtocolOps::Frames(int n) {
-    for (int i = 0; i < n; ++i) game_.Frame(1.0f / 60.0f);
+    // The headless wall clock moves with the frames, so runs are reproducible.
+    constexpr auto kFrame = std::chrono::duration_cast<std::chrono::system_clock::duration>(
+        std::chrono::duration<double>(1.0 / 60.0));
+    for (int i = 0; i < n; ++i) {
+        game_.Frame(1.0f / 60.0f);
+        Clock::Advance(kFrame);
+    }
 }
 
 json ProtocolOps::Step(const json& r) {
@@ -325,15 +334,57 @@ json ProtocolOps::AppEvent(const json& r) {
 json ProtocolOps::ClockOp(const json& r) {
     const double seconds = RequireNumber(r, "advance");
     if (seconds < 0 || seconds > 1e9) throw ProtocolError("advance must be between 0 and 1e9 seconds");
-    Clock::Advance(std::chrono::seconds(static_cast<long long>(std::llround(seconds))));
+    Clock::Advance(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+        std::chrono::duration<double>(seconds)));
     return Ok();
 }
 
 json ProtocolOps::Ad(const json& r) {
     const std::string action = RequireString(r, "action");
-    if (action != "close" && action != "reward" && action != "fail")
+    AdAnswer answer = AdAnswer::Close;
+    if (action == "reward") {
+        answer = AdAnswer::Reward;
+    } else if (action == "fail") {
+        answer = AdAnswer::Fail;
+    } else if (action != "close") {
         throw ProtocolError("action must be close, reward or fail");
-    throw ProtocolError("no ad is showing: the ad network answers every request at once");
+    }
+    SimulatedAdScreen* ads = SimulatedAds();
+    if (ads == nullptr) throw ProtocolError("no ad network");
+    const std::string refused = ads->Answer(answer);
+    if (!refused.empty()) throw ProtocolError(refused);
+    return Ok();
+}
+
+json ProtocolOps::Analytics(const json& r) {
+    SimulatedTelemetry* telemetry = SimulatedServicesTelemetry();
+    if (telemetry == nullptr) throw ProtocolError("no analytics service");
+    if (r.contains("export")) {
+        if (!r["export"].is_boolean()) throw ProtocolError("field \"export\" must be a boolean");
+        if (r["export"].get<bool>()) return {{"ok", true}, {"jsonl", telemetry->ExportJsonLines()}};
+    }
+    json events = json::array();
+    for (const auto& e : telemetry->QueuedEvents()) {
+        events.push_back({{"id", e.id}, {"service", e.service}, {"name", e.name},
+                          {"time", Clock::FormatIsoUtc(Clock::TimePoint(std::chrono::milliseconds(e.unixMillis)))}});
+    }
+    return {{"ok", true}, {"events", events}};
+}
+
+json ProtocolOps::Services(const json&) {
+    SimulatedAdScreen* ads = SimulatedAds();
+    SimulatedTelemetry* telemetry = SimulatedServicesTelemetry();
+    if (ads == nullptr || telemetry == nullptr) throw ProtocolError("no simulated services");
+    const ShownAd shown = ads->Shown();
+    const char* kind = shown.kind == ShownAdKind::Interstitial ? "interstitial"
+                       : shown.kind == ShownAdKind::Rewarded   ? "rewarded"
+                                                               : "none";
+    return {{"ok", true},
+            {"ad", {{"showing", kind}, {"seconds", shown.seconds}, {"rewardEarned", shown.rewardEarned}}},
+            {"banner", ads->BannerVisible()},
+            {"attributionConnects", telemetry->AttributionConnects()},
+            {"remoteFetches", telemetry->RemoteFetches()},
+            {"now", Clock::FormatIsoUtc(Clock::UtcNow())}};
 }
 
 }  // namespace vt::headless

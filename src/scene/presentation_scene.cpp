@@ -124,8 +124,8 @@ public:
     }
     void OnSwitch(GameManager::SceneType type) {
         if (!follow) return;
-        if (type == GameManager::SceneType::Farm && farmTarget) follow->target = farmTarget;
-        if (type == GameManager::SceneType::Store && storeTarget) follow->target = storeTarget;
+        if (type == GameManager::SceneType::Farm && farmTarget) follow->StartAt(farmTarget);
+        if (type == GameManager::SceneType::Store && storeTarget) follow->StartAt(storeTarget);
     }
 };
 
