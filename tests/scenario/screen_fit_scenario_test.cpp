@@ -59,9 +59,13 @@ void WaitForPopup(Player& p, const std::string& name, int frames = 150) {
     p.Step(30);
 }
 
-void WalkOnto(Player& p, const std::string& spot, double tolerance) {
+// Walks onto a spot until its pop-up opens; the pop-up freezes the farmer on
+// the way in, so it is walked one stroke at a time.
+// Within `tolerance` the farmer stands and waits for it.
+void WalkOnto(Player& p, const std::string& spot, double tolerance, const std::string& popup) {
     const json at = p.PositionOf(spot);
-    ASSERT_TRUE(p.WalkTo(at[0].get<double>(), at[2].get<double>(), tolerance)) << spot;
+    for (int stroke = 0; stroke < 100 && !PopupOpen(p, popup); ++stroke)
+        if (p.WalkTo(at[0].get<double>(), at[2].get<double>(), tolerance, 1)) p.Step(5);
 }
 
 // In the store with the first stall bought and stock on the store-stock
@@ -95,15 +99,16 @@ const PlayerState kStates[] = {
      [](Player& p) {
          Preset(p, {{"KEY_TutorialIndex", 13}, {"KEY_IsBarTutorial", 0}, {"KEY_GameLevel", 2}});
          p.PressPlay();
-         WalkOnto(p, "GameManager.barnUpgradeTrigger", 0.5);
+         WalkOnto(p, "GameManager.barnUpgradeTrigger", 0.5, "StoreOfFarm.upgradeStoreUI");
          WaitForPopup(p, "StoreOfFarm.upgradeStoreUI");
      }},
     {"ProduceBuyer", "VendorManager.popupUI",
      [](Player& p) {
+         // A barn of level 9 holds the 500 that make the buyer come.
          Preset(p, {{"KEY_TutorialIndex", 13}, {"KEY_IsBarTutorial", 0}, {"KEY_GameLevel", 3},
-                    {"KEY_SaladKho", 500}, {"KEY_TomatoKho", 400}});
+                    {"KEY_StoreOfFarmLevel", 9}, {"KEY_SaladKho", 500}, {"KEY_TomatoKho", 400}});
          p.PressPlay();
-         WalkOnto(p, "VendorManager.vendorPoint", 0.8);
+         WalkOnto(p, "VendorManager.vendorPoint", 0.8, "VendorManager.popupUI");
          WaitForPopup(p, "VendorManager.popupUI");
      }},
     {"LevelUp", "LevelUpManager",
