@@ -15,6 +15,10 @@ class FarmPlayer {
 public:
     using json = nlohmann::json;
     explicit FarmPlayer(headless::HeadlessDriver& d) : d_(d) {}
+    // On a screen of another size than 1080 x 1920 the finger rests at the
+    // same place relative to it.
+    FarmPlayer(headless::HeadlessDriver& d, int screenWidth, int screenHeight)
+        : d_(d), finger_{screenWidth * 0.5, screenHeight * (1000.0 / 1920.0)} {}
 
     // Starts play from the title screen, as a player would.
     void PressPlay() {
@@ -52,13 +56,13 @@ public:
             if (len < 1e-6) return true;
             sx /= len;
             sy /= len;
-            Ask({{"op", "touch"}, {"phase", "down"}, {"x", kFinger[0]}, {"y", kFinger[1]}});
+            Ask({{"op", "touch"}, {"phase", "down"}, {"x", finger_[0]}, {"y", finger_[1]}});
             Step(1);
-            Ask({{"op", "touch"}, {"phase", "move"}, {"x", kFinger[0] + sx * 40.0}, {"y", kFinger[1] + sy * 40.0}});
+            Ask({{"op", "touch"}, {"phase", "move"}, {"x", finger_[0] + sx * 40.0}, {"y", finger_[1] + sy * 40.0}});
             // Walking at half speed or more: about 0.05 a frame.
             const int frames = std::max(1, std::min(20, static_cast<int>(dist / 0.06)));
             Step(frames);
-            Ask({{"op", "touch"}, {"phase", "up"}, {"x", kFinger[0] + sx * 40.0}, {"y", kFinger[1] + sy * 40.0}});
+            Ask({{"op", "touch"}, {"phase", "up"}, {"x", finger_[0] + sx * 40.0}, {"y", finger_[1] + sy * 40.0}});
             // Let the follow camera settle: a resting finger over a moving
             // camera reads as a drag.
             Step(30);
@@ -73,9 +77,36 @@ public:
         WalkTo(x, z + (forwards ? 2.3 : -2.3), 0.2);
     }
 
+    // Stands at a locked field's front edge while the coins go in.
+    bool StandToBuy(const std::string& field) {
+        const json at = PositionOf(field);
+        if (!WalkTo(at[0].get<double>(), at[2].get<double>() - 0.9, 0.2)) return false;
+        Step(120);
+        return true;
+    }
+
+    // Seeds, waters and harvests one bought field, pressing the control button
+    // for each job and walking across the field while it runs.
+    void GrowAndHarvest(const std::string& field) {
+        const json at = PositionOf(field);
+        for (const char* job : {"btn_seed", "btn_water", "btn_sickle"}) {
+            // Stand at the field's front edge until the button offers the job.
+            WalkTo(at[0].get<double>(), at[2].get<double>() - 2.0, 0.2);
+            Step(40);
+            const json button = Ui("Player.OnButtonControlClick");
+            ASSERT_TRUE(button["visible"].get<bool>()) << job;
+            ASSERT_EQ(button["sprite"], job);
+            ASSERT_TRUE(Click("Player.OnButtonControlClick")) << job;
+            // Across the field and back, working the tiles in front.
+            WalkThrough(at, true);
+            WalkThrough(at, false);
+            Step(5);
+        }
+    }
+
 private:
-    static constexpr double kFinger[2] = {540.0, 1000.0};
     headless::HeadlessDriver& d_;
+    double finger_[2] = {540.0, 1000.0};
 };
 
 }  // namespace vt::testing
