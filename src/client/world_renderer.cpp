@@ -324,6 +324,32 @@ WorldRenderer::GpuMesh& WorldRenderer::MeshFor(const std::string& model) {
     return g;
 }
 
+WorldRenderer::GpuMesh& WorldRenderer::MeshFor(const std::shared_ptr<const RuntimeMesh>& mesh) {
+    Uploaded& entry = runtimeMeshes_[mesh.get()];
+    if (!entry.gpu || entry.owner.lock() != mesh) {
+        models::Mesh data;  // a damaged mesh uploads as nothing rather than reading out of range
+        if (!mesh->Valid()) {
+            if (reportedUnknown_.insert("runtime mesh").second) Log::Warn("a runtime mesh with bad indices is not drawn");
+            entry.owner = mesh;
+            entry.gpu = std::make_unique<GpuMesh>(Upload(data));
+            return *entry.gpu;
+        }
+        data.vertices.reserve(mesh->VertexCount());
+        for (std::size_t i = 0; i < mesh->VertexCount(); ++i) {
+            const Color& c = mesh->colors[i];
+            data.vertices.push_back({mesh->positions[i], mesh->normals[i], glm::vec4(c.r, c.g, c.b, c.a), 0.0f});
+        }
+        data.indices = mesh->triangles;
+        entry.owner = mesh;
+        entry.gpu = std::make_unique<GpuMesh>(Upload(data));
+    }
+    return *entry.gpu;
+}
+
+void WorldRenderer::FreeReleasedMeshes() {
+    std::erase_if(runtimeMeshes_, [](const auto& kv) { return kv.second.owner.expired(); });
+}
+
 void WorldRenderer::DrawGroup(GpuMesh& mesh, const std::vector<Instance>& list) {
     if (list.empty() || mesh.indexCount == 0) return;
     glBindBuffer(GL_ARRAY_BUFFER, mesh.instances.Id());
@@ -405,7 +431,9 @@ void WorldRenderer::Draw(Scene& scene, float dt, float time, int width, int heig
     for (MeshRenderer* r : scene.FindObjectsOfType<MeshRenderer>()) {
         const SceneObject& o = r->Object();
         static const std::string kMarker = "marker";
-        GpuMesh& mesh = MeshFor(r->model.empty() ? kMarker : r->model);
+        const MeshFilter* filter = r->model.empty() ? o.GetComponent<MeshFilter>() : nullptr;
+        if (filter != nullptr && !filter->Mesh()) continue;
+        GpuMesh& mesh = filter != nullptr ? MeshFor(filter->Mesh()) : MeshFor(r->model.empty() ? kMarker : r->model);
         Instance inst;
         inst.model = o.LocalToWorld();
         const glm::vec3 pos = glm::vec3(inst.model[3]);
@@ -460,6 +488,7 @@ void WorldRenderer::Draw(Scene& scene, float dt, float time, int width, int heig
         }
     }
     tracks_ = std::move(tracks);
+    FreeReleasedMeshes();
     UpdateParticles(scene, dt);
     const glm::vec3 clear = backdrop.value_or(kNoGround);
     glClearColor(clear.r, clear.g, clear.b, 1.0f);

@@ -43,7 +43,7 @@ TheField* BuildField(Scene& scene, SceneObject* groupObj, TheFieldGroupStatus& g
     SceneObject* o = Object(scene, groupObj, key, f.position);
     o->SetTag("FieldTag");
     auto* box = o->AddComponent<BoxCollider>();
-    box->SetSize({2.5f, 1.0f, 2.5f});
+    box->SetSize({2.0f * kFieldHalfSize, 1.0f, 2.0f * kFieldHalfSize});
     // Above the ground, so that ninety fields make no contact pairs with it.
     box->SetCenter({0.0f, 0.6f, 0.0f});
     auto* field = o->AddComponent<TheField>();
@@ -171,6 +171,7 @@ Player* BuildFarmer(SceneContext& ctx, SceneObject* origin, const FarmLayout& la
     Scene& scene = ctx.scene;
     SceneObject* o = Object(scene, origin, "Player", layout.farmerStart);
     auto* player = o->AddComponent<Player>();
+    player->startWithStore = layout.farmerStartWithStore;
     SceneObject* model = Model(scene, o, "Player.animator", "farmer");
     player->animator = model->AddComponent<Animator>();
     player->stack.stackParrent = BuildCarryAnchor(scene, model, "Player.stackParrent");
@@ -263,7 +264,8 @@ void BuildFarmContent(SceneContext& ctx) {
     barnArrow->SetActive(false);
     player->barnArrow = barnArrow;
 
-    SceneObject* staffObj = Object(scene, ctx.farm, "StaffManager", layout.staffManager);
+    // Outside the farm group: the staff keep working while the store or the bar is shown.
+    SceneObject* staffObj = Object(scene, ctx.root, "StaffManager", layout.staffManager);
     auto* staff = staffObj->AddComponent<StaffManager>();
     for (TheFieldGroupStatus* g : built.groups) staff->TheFieldGroupsList.emplace_back(g);
 

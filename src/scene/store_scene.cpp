@@ -110,9 +110,11 @@ TheStore* BuildStall(SceneContext& ctx, const StoreLayout& layout, const StallLa
 void BuildStorePlayer(SceneContext& ctx, const StoreLayout& layout, StoreManager& manager, TheStore* first,
                       TheStore* second) {
     Scene& scene = ctx.scene;
-    SceneObject* o = ModelAt(scene, ctx.store, "PlayerStore", "store_player", layout.playerStart);
+    SceneObject* o = scene.CreateObject("PlayerStore", ctx.store);
+    o->SetPosition(layout.playerStart);
     auto* player = o->AddComponent<PlayerStore>();
-    player->animator = o->AddComponent<Animator>();
+    // The model turns to face the walk; the body, which the camera follows, does not.
+    player->animator = Model(scene, o, "PlayerStore.animator", "store_player")->AddComponent<Animator>();
     auto* body = o->AddComponent<CapsuleCollider>();
     body->SetIsTrigger(true);
     body->SetRadius(0.4f);

@@ -6,8 +6,10 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 
 #include "headless/headless_driver.h"
+#include "platform/device.h"
 
 namespace vt::testing {
 
@@ -15,10 +17,6 @@ class FarmPlayer {
 public:
     using json = nlohmann::json;
     explicit FarmPlayer(headless::HeadlessDriver& d) : d_(d) {}
-    // On a screen of another size than 1080 x 1920 the finger rests at the
-    // same place relative to it.
-    FarmPlayer(headless::HeadlessDriver& d, int screenWidth, int screenHeight)
-        : d_(d), finger_{screenWidth * 0.5, screenHeight * (1000.0 / 1920.0)} {}
 
     // Starts play from the title screen, as a player would.
     void PressPlay() {
@@ -56,13 +54,14 @@ public:
             if (len < 1e-6) return true;
             sx /= len;
             sy /= len;
-            Ask({{"op", "touch"}, {"phase", "down"}, {"x", finger_[0]}, {"y", finger_[1]}});
+            const auto [fx, fy] = Finger();
+            Ask({{"op", "touch"}, {"phase", "down"}, {"x", fx}, {"y", fy}});
             Step(1);
-            Ask({{"op", "touch"}, {"phase", "move"}, {"x", finger_[0] + sx * 40.0}, {"y", finger_[1] + sy * 40.0}});
+            Ask({{"op", "touch"}, {"phase", "move"}, {"x", fx + sx * 40.0}, {"y", fy + sy * 40.0}});
             // Walking at half speed or more: about 0.05 a frame.
             const int frames = std::max(1, std::min(20, static_cast<int>(dist / 0.06)));
             Step(frames);
-            Ask({{"op", "touch"}, {"phase", "up"}, {"x", finger_[0] + sx * 40.0}, {"y", finger_[1] + sy * 40.0}});
+            Ask({{"op", "touch"}, {"phase", "up"}, {"x", fx + sx * 40.0}, {"y", fy + sy * 40.0}});
             // Let the follow camera settle: a resting finger over a moving
             // camera reads as a drag.
             Step(30);
@@ -105,8 +104,12 @@ public:
     }
 
 private:
+    // Where the finger rests: the middle of the screen, a little above centre
+    // (540, 1000 on a 1080 x 1920 phone), clear of the HUD on every screen.
+    static std::pair<double, double> Finger() {
+        return {Screen::Width() * 0.5, Screen::Height() * (1000.0 / 1920.0)};
+    }
     headless::HeadlessDriver& d_;
-    double finger_[2] = {540.0, 1000.0};
 };
 
 }  // namespace vt::testing

@@ -78,7 +78,7 @@ TEST_P(EdgeMarkerScenario, AnOffScreenTargetIsMarkedAtTheEdge) {
     options.screenWidth = screen.width;
     options.screenHeight = screen.height;
     headless::HeadlessDriver driver(options);
-    FarmPlayer p(driver, screen.width, screen.height);
+    FarmPlayer p(driver);
     p.PressPlay();
     ASSERT_EQ(p.Value("KEY_TutorialIndex"), 1);
     const std::string marker = "EdgeMarker.marker#farm";
