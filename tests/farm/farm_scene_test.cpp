@@ -8,6 +8,7 @@
 
 #include "core/game_manager.h"
 #include "farm/farm_rules.h"
+#include "farm/fruit.h"
 #include "farm_fixture.h"
 #include "scene/assets.h"
 #include "scene/farm_layout.h"
@@ -225,6 +226,45 @@ TEST_F(FarmScene, HarvestsThrowProduceOnlyOnTheFarm) {
     Frames(150);
     EXPECT_EQ(produce(), 0);
     (void)thrown;
+}
+
+// Produce that is neither on the farmer's pile nor the bar's: what a harvest
+// or an unload left behind.
+int LeftOverProduce(const Player& farmer) {
+    int n = 0;
+    for (SceneObject* o : CurrentScene().FindWithTag("Fruit", true)) {
+        const Fruit* fruit = o->GetComponent<Fruit>();
+        if (o->IsDestroyed() || fruit == nullptr || fruit->IsFruitOfBar) continue;
+        if (o->Parent() != farmer.stack.stackParrent.Get()) ++n;
+    }
+    return n;
+}
+
+TEST_F(FarmScene, FlightsCutShortByTheStoreLeaveNoProduceBehind) {
+    SaveBoughtField(FieldType::Salad, 0, LandStatus::GrowUp);
+    SettingsStore::Current().SetInt("KEY_TutorialIndex", 13);
+    Reload();
+    Frames(70);
+    for (const auto& land : Field("Salad_0").LandList()) land->Clearing(false);
+    Farmer().stack.UpdateStack(FieldType::Salad, false);
+    ASSERT_GT(LeftOverProduce(Farmer()), 0) << "no harvest flight to cut short";
+    // Half way through the flights the farmer leaves for the store and back.
+    Frames(60);
+    GameManager::Instance()->OnButtonStoreClickFromBar();
+    Frames(5);
+    GameManager::Instance()->OnButtonFarmClickFromBar();
+    Frames(200);
+    EXPECT_EQ(LeftOverProduce(Farmer()), 0);
+
+    // The same for the pieces of an unload.
+    Place(Farmer().Object(), Find("Player.centerOfZoneSendToBarn")->Position());
+    Frames(2);
+    ASSERT_GT(LeftOverProduce(Farmer()), 0) << "no unload flight to cut short";
+    GameManager::Instance()->OnButtonStoreClickFromBar();
+    Frames(5);
+    GameManager::Instance()->OnButtonFarmClickFromBar();
+    Frames(120);
+    EXPECT_EQ(LeftOverProduce(Farmer()), 0);
 }
 
 TEST_F(FarmScene, LargeGroupsFinishTheLastTilesAtOnce) {

@@ -76,6 +76,33 @@ public:
         WalkTo(x, z + (forwards ? 2.3 : -2.3), 0.2);
     }
 
+    // Stands at a locked field's front edge while the coins go in.
+    bool StandToBuy(const std::string& field) {
+        const json at = PositionOf(field);
+        if (!WalkTo(at[0].get<double>(), at[2].get<double>() - 0.9, 0.2)) return false;
+        Step(120);
+        return true;
+    }
+
+    // Seeds, waters and harvests one bought field, pressing the control button
+    // for each job and walking across the field while it runs.
+    void GrowAndHarvest(const std::string& field) {
+        const json at = PositionOf(field);
+        for (const char* job : {"btn_seed", "btn_water", "btn_sickle"}) {
+            // Stand at the field's front edge until the button offers the job.
+            WalkTo(at[0].get<double>(), at[2].get<double>() - 2.0, 0.2);
+            Step(40);
+            const json button = Ui("Player.OnButtonControlClick");
+            ASSERT_TRUE(button["visible"].get<bool>()) << job;
+            ASSERT_EQ(button["sprite"], job);
+            ASSERT_TRUE(Click("Player.OnButtonControlClick")) << job;
+            // Across the field and back, working the tiles in front.
+            WalkThrough(at, true);
+            WalkThrough(at, false);
+            Step(5);
+        }
+    }
+
 private:
     // Where the finger rests: the middle of the screen, a little above centre
     // (540, 1000 on a 1080 x 1920 phone), clear of the HUD on every screen.
