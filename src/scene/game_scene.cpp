@@ -105,6 +105,7 @@ void BuildGameScene(Scene& scene) {
     SceneContext ctx{scene, root, farm, store, bar, canvas, *gm, ui};
     BuildFarmContent(ctx);
     BuildStoreContent(ctx);
+    BuildBarContent(ctx);
     BuildPresentationContent(ctx);
 
     root->SetActive(true);
@@ -113,6 +114,7 @@ void BuildGameScene(Scene& scene) {
 void RegisterGameTemplates(Application& app) {
     RegisterFarmTemplates(app);
     RegisterStoreTemplates(app);
+    RegisterBarTemplates(app);
 }
 
 }  // namespace vt

@@ -22,10 +22,12 @@ struct SceneContext {
 // Each part of the world builds its own objects and widgets.
 void BuildFarmContent(SceneContext& ctx);
 void BuildStoreContent(SceneContext& ctx);
+void BuildBarContent(SceneContext& ctx);
 // Title overlay, settings panel and the other screen-level presentation.
 void BuildPresentationContent(SceneContext& ctx);
 
 void RegisterFarmTemplates(Application& app);
 void RegisterStoreTemplates(Application& app);
+void RegisterBarTemplates(Application& app);
 
 }  // namespace vt
