@@ -106,6 +106,7 @@ void BuildGameScene(Scene& scene) {
     SceneContext ctx{scene, root, farm, store, bar, canvas, *gm, ui};
     BuildFarmContent(ctx);
     BuildStoreContent(ctx);
+    BuildBarContent(ctx);
     BuildPresentationContent(ctx);
     BuildScreenFit(ctx);
 
@@ -116,6 +117,7 @@ void BuildGameScene(Scene& scene) {
 void RegisterGameTemplates(Application& app) {
     RegisterFarmTemplates(app);
     RegisterStoreTemplates(app);
+    RegisterBarTemplates(app);
 }
 
 }  // namespace vt

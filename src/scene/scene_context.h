@@ -22,6 +22,7 @@ struct SceneContext {
 // Each part of the world builds its own objects and widgets.
 void BuildFarmContent(SceneContext& ctx);
 void BuildStoreContent(SceneContext& ctx);
+void BuildBarContent(SceneContext& ctx);
 // Title overlay, settings panel and the other screen-level presentation.
 void BuildPresentationContent(SceneContext& ctx);
 // Keeps the head-up display and the pop-ups inside the screen's safe area:
@@ -32,5 +33,6 @@ void MeasureScreenFit(Scene& scene);
 
 void RegisterFarmTemplates(Application& app);
 void RegisterStoreTemplates(Application& app);
+void RegisterBarTemplates(Application& app);
 
 }  // namespace vt

@@ -362,6 +362,9 @@ TEST_F(FarmScene, BarnCountDownOpensThePanelAfterEightyOneFrames) {
     SaveBoughtField(FieldType::Tomato, 0, LandStatus::Clear);
     SettingsStore::Current().SetInt("KEY_GameLevel", 2);
     SettingsStore::Current().SetInt("KEY_TutorialIndex", 13);
+    // Past the tutorial the bar has been visited once: its button's first-time
+    // hint, which holds the farmer, is over.
+    SettingsStore::Current().SetInt("KEY_IsBarTutorial", 0);
     Reload();
     Frames(2);
     Player& farmer = Farmer();

@@ -60,6 +60,7 @@ TEST(FarmScenario, HiredStaffWorkUnloadAndWaitWhenTheBarnIsFull) {
     // A save past the tutorial with salad and tomato bought and grown.
     auto set = [&](const std::string& key, int v) { p.Ask({{"op", "store_set"}, {"key", key}, {"int", v}}); };
     set("KEY_TutorialIndex", 13);
+    set("KEY_IsBarTutorial", 0);  // the bar was visited at the end of the tutorial
     set("KEY_GameLevel", 2);
     set("KEY_COIN_AMOUNT", 5000);
     set("KEY_Fruit_1_Unlocked", 1);
