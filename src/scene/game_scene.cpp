@@ -106,6 +106,7 @@ void BuildGameScene(Scene& scene) {
     BuildFarmContent(ctx);
     BuildStoreContent(ctx);
     BuildPresentationContent(ctx);
+    BuildAdsContent(ctx);
 
     root->SetActive(true);
 }

@@ -24,6 +24,8 @@ void BuildFarmContent(SceneContext& ctx);
 void BuildStoreContent(SceneContext& ctx);
 // Title overlay, settings panel and the other screen-level presentation.
 void BuildPresentationContent(SceneContext& ctx);
+// The bar's early-entry ad pop-up ("PopupViewAds") and the banner spacers.
+void BuildAdsContent(SceneContext& ctx);
 
 void RegisterFarmTemplates(Application& app);
 void RegisterStoreTemplates(Application& app);
