@@ -53,6 +53,7 @@ private:
         float radius = 0.0f;     // bounding sphere around the origin, for culling
         bool flat = false;       // lies on the ground: no shadow
         bool figure = false;     // limbs move
+        bool guide = false;      // the guide arrow's scrolling chevrons
         // Grounds: their top face, and the mesh without it for when the clear
         // paints the top.
         std::optional<models::GroundTop> groundTop;
@@ -83,7 +84,7 @@ private:
     void DrawGroup(GpuMesh& mesh, const std::vector<Instance>& list);
     void UpdateParticles(Scene& scene, float dt);
 
-    GlProgram program_, cutAwayProgram_, figureProgram_, shadowProgram_;
+    GlProgram program_, cutAwayProgram_, figureProgram_, guideProgram_, shadowProgram_;
     GLint uShadowViewProj_ = -1;
     std::unordered_map<std::string, GpuMesh> meshes_;
     struct Uploaded {

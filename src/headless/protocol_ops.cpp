@@ -1,5 +1,6 @@
 #include "headless/protocol_ops.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -13,6 +14,7 @@
 #include "platform/simulated_services.h"
 #include "platform/ui.h"
 #include "presentation/popup_view.h"
+#include "presentation/screen_fit.h"
 
 namespace vt::headless {
 namespace {
@@ -179,7 +181,61 @@ json ProtocolOps::Find(const json& r) {
     return {{"ok", true}, {"objects", objects}};
 }
 
+namespace {
+// A rectangle in pixels, origin at the bottom left.
+json RectJson(const UiRect& ui) {
+    const UiRect px = UISystem::UIToScreen(ui);
+    return {{"x", px.min.x}, {"y", px.min.y}, {"width", px.Size().x}, {"height", px.Size().y}};
+}
+
+// The box an object's widgets cover together, in UI units.
+UiRect ObjectBounds(const SceneObject& object) {
+    bool any = false;
+    UiRect box;
+    for (const auto& c : object.Components()) {
+        const auto* w = dynamic_cast<const Widget*>(c.get());
+        if (w == nullptr || w->IsDestroyed()) continue;
+        const UiRect r = w->UiBounds();
+        box = any ? UiRect{glm::min(box.min, r.min), glm::max(box.max, r.max)} : r;
+        any = true;
+    }
+    return box;
+}
+
+// The open pop-up an object belongs to, or null.
+json PopupOf(const SceneObject& object) {
+    for (const SceneObject* o = &object; o != nullptr; o = o->Parent())
+        if (o->GetComponent<PopupView>() != nullptr) return o->Name();
+    return nullptr;
+}
+
+const char* KindOf(const SceneObject& object) {
+    if (object.GetComponent<UIButton>() != nullptr) return "button";
+    if (object.GetComponent<UILabel>() != nullptr) return "label";
+    if (object.GetComponent<UISprite>() != nullptr) return "sprite";
+    if (object.GetComponent<UIGrid>() != nullptr) return "grid";
+    return "panel";
+}
+
+json ListWidgets() {
+    json widgets = json::array();
+    std::vector<const SceneObject*> seen;
+    for (const Widget* w : UISystem::DrawList()) {
+        const SceneObject& o = w->Object();
+        if (std::find(seen.begin(), seen.end(), &o) != seen.end()) continue;
+        seen.push_back(&o);
+        widgets.push_back({{"name", o.Name()}, {"kind", KindOf(o)}, {"rect", RectJson(ObjectBounds(o))}, {"popup", PopupOf(o)}});
+    }
+    const glm::vec2 half = Canvas::UnitsSize() * 0.5f;
+    return {{"ok", true},
+            {"screen", RectJson({-half, half})},
+            {"safeArea", RectJson(SafeAreaRect())},
+            {"widgets", widgets}};
+}
+}  // namespace
+
 json ProtocolOps::Ui(const json& r) {
+    if (!r.contains("name")) return ListWidgets();
     const std::string name = RequireString(r, "name");
     SceneObject* object = CurrentScene().Find(name, true);
     Widget* widget = object ? object->GetComponent<Widget>() : nullptr;
@@ -187,6 +243,7 @@ json ProtocolOps::Ui(const json& r) {
     json out = {{"ok", true}, {"name", name}, {"visible", widget->Visible()}};
     const glm::vec3 p = object->LocalPosition();
     out["position"] = {p.x, p.y};
+    out["rect"] = RectJson(ObjectBounds(*object));
     if (auto* label = object->GetComponent<UILabel>()) {
         out["text"] = label->Text();
         out["colour"] = ColorJson(label->GetColor());

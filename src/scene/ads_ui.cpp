@@ -45,13 +45,13 @@ void BuildPopupViewAds(SceneContext& ctx) {
 }
 
 void BuildBannerSpacers(SceneContext& ctx) {
-    // Empty bars the height of a banner; the HUD rows below and above them
-    // keep clear of the screen's edges.
+    // Empty bars the height of a banner, which draw nothing: panels that hold
+    // the place a banner takes at the screen's edges.
     SceneObject* top = ctx.ui.Anchor(ctx.canvas, "TopBanner", UIAnchor::Side::Top, {0, -25});
-    ctx.ui.Sprite(top, "TopBanner.sprite", "popup_veil", {0, 0}, {2000, 50})->SetColor({0, 0, 0, 0});
+    ctx.ui.Panel(top, "TopBanner.bar", {0, 0}, {600, 50});
     top->AddComponent<TopBanner>();
     SceneObject* bottom = ctx.ui.Anchor(ctx.canvas, "BotBanner", UIAnchor::Side::Bottom, {0, 25});
-    ctx.ui.Sprite(bottom, "BotBanner.sprite", "popup_veil", {0, 0}, {2000, 50})->SetColor({0, 0, 0, 0});
+    ctx.ui.Panel(bottom, "BotBanner.bar", {0, 0}, {600, 50});
     bottom->AddComponent<BotBanner>();
 }
 }  // namespace
