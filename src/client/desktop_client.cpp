@@ -14,6 +14,7 @@
 #include "client/model_gallery.h"
 #include "client/openal_backend.h"
 #include "client/png_writer.h"
+#include "client/ad_overlay.h"
 #include "client/ui_renderer.h"
 #include "client/world_renderer.h"
 #include "core/game_manager.h"
@@ -226,6 +227,7 @@ int RunDesktop(const ClientOptions& options) {
     gameOptions.screenWidth = width;
     gameOptions.screenHeight = height;
     GameApp game(gameOptions);
+    InstallAdOverlay(game.App().GetScene());
     if (auto* audio = game.App().GetSubsystem<AudioSystem>()) UseDeviceAudio(*audio);
     PointerRouter pointer(*game.App().GetSubsystem<InputSystem>(), window.get());
     WorldRenderer world;

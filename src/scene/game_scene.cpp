@@ -108,6 +108,7 @@ void BuildGameScene(Scene& scene) {
     BuildStoreContent(ctx);
     BuildBarContent(ctx);
     BuildPresentationContent(ctx);
+    BuildAdsContent(ctx);
     BuildScreenFit(ctx);
 
     root->SetActive(true);
