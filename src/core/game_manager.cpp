@@ -204,6 +204,18 @@ void GameManager::ShowDragTUT(bool value) {
     });
 }
 
+bool GameManager::ActiveInScene(const SceneObject& o) const {
+    auto isSceneGroup = [this](const SceneObject* group) {
+        for (const auto* list : {&FarmList, &StoreList, &BarList})
+            for (const auto& g : *list)
+                if (g.Get() == group) return true;
+        return false;
+    };
+    for (const SceneObject* at = &o; at != nullptr; at = at->Parent())
+        if (!at->ActiveSelf() && !isSceneGroup(at)) return false;
+    return true;
+}
+
 void GameManager::Inspect(Inspector& out) const {
     out.Field("sceneType", static_cast<int>(sceneType));
     out.Field("previousSceneType", static_cast<int>(previousSceneType));

@@ -63,6 +63,10 @@ public:
     void ShowLevelUpPopUp();
     void SetSpeedUp(bool value);
     void ShowDragTUT(bool value);
+    // Whether `o` is active leaving out the scene groups the switches hide: an
+    // object of the farm still counts while the store is shown (the staff work
+    // on), one whose own parent is hidden does not.
+    bool ActiveInScene(const SceneObject& o) const;
     void Inspect(Inspector& out) const override;
 
     // The cooking bar hooks in here: it prepares its order when the bar is

@@ -49,7 +49,7 @@ void Player::Start() {
         if (storeButton) storeButton->SetActive(false);
     } else {
         if (storeButton) storeButton->SetActive(true);
-        Object().SetLocalPosition({-8.5f, 0.0f, 8.5f});
+        if (startWithStore) Object().SetPosition(*startWithStore);
     }
     for (FieldType crop : kRebuildOrder) stack.UpdateStack(crop, false);
     inReach_.reserve(96);
@@ -248,26 +248,11 @@ void Player::HandleTouch() {
     if (Input::GetMouseButtonDown(0)) {
         glm::vec3 p;
         if (GroundPoint(pixel, p)) lastTouch = p;
-        lastPointer_ = pixel;
+        drag_.Press(pixel);
         if (auto* gm = GameManager::InstanceIfAny()) gm->ShowDragTUT(false);
     }
     if (Input::GetMouseButton(0)) {
-        // The drag is measured through this frame's camera at both ends, so a
-        // camera that follows the farmer does not steer it: a resting finger
-        // keeps the last direction.
-        if (pixel != lastPointer_) {
-            glm::vec3 p(0.0f), previous(0.0f);
-            GroundPoint(pixel, p);
-            GroundPoint(lastPointer_, previous);
-            const glm::vec3 delta = p - previous;
-            if (glm::length(delta) > 0.01f) {
-                const glm::vec3 flat{delta.x, 0.0f, delta.z};
-                const float len = glm::length(flat);
-                direction = len > 0.0f ? flat / len : glm::vec3(0.0f);
-            }
-            lastTouch = p;
-            lastPointer_ = pixel;
-        }
+        drag_.Hold(myCamera ? myCamera.Get() : Camera::Main(), pixel, direction, lastTouch);
         if (glm::length(direction) > 0.0f) {
             increaseSpeed += (playerSpeed - increaseSpeed) * Clamp01(dt * 8.0f);
             glm::vec3 pos = Object().Position() + direction * dt * increaseSpeed;
@@ -370,7 +355,12 @@ void Player::Offer(const char* sprite) {
         SceneObject& button = buttonControl->Object();
         if (!button.ActiveSelf()) {
             const bool stopsWater = std::string_view(sprite) != "btn_water";
-            DelayMethod(this, 0.5f, [this, stopsWater] {
+            // The job that was running goes on for half a second, then the
+            // farmer stands ready; a tap on the button meanwhile starts the new
+            // job at once and is not undone by this reset.
+            if (offerReset_ != 0) StopSequence(offerReset_);
+            offerReset_ = DelayMethod(this, 0.5f, [this, stopsWater] {
+                offerReset_ = 0;
                 myState = PlayerState::Normal;
                 FullSpeed();
                 if (stopsWater) farm::StopSE("SE_water");
@@ -404,6 +394,11 @@ void Player::CheckLandStatus() {
 
 void Player::OnButtonControlClick() {
     if (!theFieldFocus) return;
+    if (offerReset_ != 0) {
+        StopSequence(offerReset_);
+        offerReset_ = 0;
+        if (status != LandStatus::HaveSeed) farm::StopSE("SE_water");
+    }
     farm::PlaySE(Define::SE_BUTTON);
     switch (status) {
         case LandStatus::GrowUp:

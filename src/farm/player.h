@@ -2,6 +2,7 @@
 // The farmer: walks where the finger drags, pays for fields it stands at,
 // offers the field's next job on the control button, works the tiles in front
 // of it, unloads at the barn and opens the barn panel at its upgrade spot.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/camera.h"
 #include "platform/render.h"
 #include "platform/ui.h"
+#include "presentation/drag_steer.h"
 
 namespace vt {
 
@@ -25,6 +27,9 @@ public:
     enum class PlayerState { Normal = 0, Seeding = 1, Spraying = 2, Harvesting = 3 };
 
     Ref<SceneObject> storeButton;
+    // Where the farmer starts once the store is open (tutorial step 7 on); the
+    // scene keeps it clear of every field's buy ring.
+    std::optional<glm::vec3> startWithStore;
     std::vector<Ref<SceneObject>> TargetTutorial;
     Ref<SceneObject> saladArrow, tomatoArrow, barnArrow, ArrowTut, TomatoGroup;
     Ref<SceneObject> handAtControlButton, handAtStore, handAtBarnUpgrade;
@@ -97,7 +102,8 @@ private:
     bool OnFarm() const;
 
     int countDownShowPopup_ = 80;
-    glm::vec2 lastPointer_{0.0f};
+    DragSteer drag_;
+    SequenceId offerReset_ = 0;  // the pending return to Normal after a new offer
     bool isOtherPopUp_ = false;
     std::vector<TheLand*> inReach_;  // reused every frame
 };

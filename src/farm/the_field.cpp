@@ -18,12 +18,6 @@ void Show(const Ref<SceneObject>& o, bool v) {
     if (o) o->SetActive(v);
 }
 
-// A damaged record reads as its default.
-FieldData Sanitized(FieldData d) {
-    if (d.fieldStatus != 0 && d.fieldStatus != 1) return FieldData{};
-    if (d.landAmount < 0 || d.landAmount > 9) d.landAmount = 9;
-    return d;
-}
 }  // namespace
 
 void TheField::OnEnable() {
@@ -55,14 +49,6 @@ void TheField::OnDisable() {
     if (IsActive) SaveAll();
     // The sound's own timer is cancelled with this component's sequences.
     isUnlockingSE = false;
-}
-
-void TheField::OnApplicationPause(bool paused) {
-    if (paused && IsActive) SaveAll();
-}
-
-void TheField::OnApplicationQuit() {
-    if (IsActive) SaveAll();
 }
 
 void TheField::SaveAll() {
@@ -101,7 +87,7 @@ void TheField::SpeedUp(bool value) {
 
 void TheField::LoadInit() {
     dataKey = UserData::FieldKey(fieldType, fieldIndex);
-    data = Sanitized(UserData::LoadField(dataKey));
+    data = UserData::LoadField(dataKey);
     isUnlocked = data.fieldStatus == 1;
     landAmount = data.landAmount;
     if (isUnlocked) {
@@ -219,7 +205,10 @@ void TheField::SetIsNearlyPlayer(bool isNear) {
 
 bool TheField::TouchedBy(const glm::vec3& centre, float radius) const {
     const BoxCollider* box = fieldCollider.Get();
-    if (box == nullptr || !started_ || !box->Enabled() || !Object().ActiveInHierarchy()) return false;
+    if (box == nullptr || !started_ || !box->Enabled()) return false;
+    // Staff keep working the farm while another scene is shown.
+    const auto* gm = GameManager::InstanceIfAny();
+    if (gm != nullptr ? !gm->ActiveInScene(Object()) : !Object().ActiveInHierarchy()) return false;
     return farm::SphereTouchesBox(centre, radius, worldCentre_ + box->Center(), box->Size() * 0.5f);
 }
 

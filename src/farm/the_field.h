@@ -55,10 +55,8 @@ public:
     void OnEnable() override;
     void Start() override;
     void OnDisable() override;
-    void OnApplicationPause(bool paused) override;
-    // The periodic autosave keeps the same records a pause keeps.
+    // The field's record and its tiles', written whenever progress is saved.
     void SaveProgress() override { if (IsActive) SaveAll(); }
-    void OnApplicationQuit() override;
 
     void UpdateGameLevel(int value);
     void SpeedUp(bool value);

@@ -70,8 +70,22 @@ Sequence TheSeed::GrowUpSeq() {
     --growing_;
 }
 
-void TheSeed::Seeding() { StartSequence(SeedingSeq()); }
-void TheSeed::GrowingUp() { StartSequence(GrowUpSeq()); }
+// A tile worked by the staff while the farm is hidden shows its new stage
+// when the farm shows again, without the growing animation.
+void TheSeed::Seeding() {
+    if (IsActiveAndEnabled()) {
+        StartSequence(SeedingSeq());
+    } else {
+        interrupted_ = true;
+    }
+}
+void TheSeed::GrowingUp() {
+    if (IsActiveAndEnabled()) {
+        StartSequence(GrowUpSeq());
+    } else {
+        interrupted_ = true;
+    }
+}
 
 void TheSeed::ForceShowLitteTree() {
     Show(seed, false);

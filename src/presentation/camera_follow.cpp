@@ -37,6 +37,13 @@ void CameraFollow::LateUpdate() {
     Object().SetRotation(glm::slerp(Object().Rotation(), LookRotation(target->Forward()), turn));
 }
 
+void CameraFollow::StartAt(const Ref<SceneObject>& newTarget) {
+    target = newTarget;
+    if (isBarScene || !target) return;
+    Object().SetPosition(target->Position());
+    Object().SetRotation(LookRotation(target->Forward()));
+}
+
 void CameraFollow::UpdateLastView() {
     if (mainCamera) {
         SceneObject& cam = mainCamera->Object();

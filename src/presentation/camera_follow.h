@@ -20,6 +20,9 @@ public:
     void LateUpdate() override;
     void UpdateLastView();
     void ResetDecorCamera();
+    // Follows `newTarget` from where it stands, without easing across the map
+    // from the previous target (a scene switch).
+    void StartAt(const Ref<SceneObject>& newTarget);
 
     // The rotation that looks along `forward` with the world up.
     static glm::quat LookRotation(const glm::vec3& forward);

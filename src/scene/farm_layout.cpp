@@ -126,6 +126,26 @@ void ReadGroups(const json& root, Reader& r, FarmLayout& out) {
 
 }  // namespace
 
+bool InBuyRing(const glm::vec3& spot, const glm::vec3& field) {
+    // The farmer's reach round the spot meets the field's square.
+    const glm::vec2 outside = glm::max(
+        glm::abs(glm::vec2(spot.x - field.x, spot.z - field.z)) - glm::vec2(kFieldHalfSize), glm::vec2(0.0f));
+    return glm::dot(outside, outside) <= kFarmerFieldReach * kFarmerFieldReach;
+}
+
+std::vector<std::string> StartsInBuyRings(const FarmLayout& layout) {
+    std::vector<std::string> out;
+    const std::pair<const char*, glm::vec3> starts[] = {{"farmerStart", layout.farmerStart},
+                                                        {"farmerStartWithStore", layout.farmerStartWithStore}};
+    for (const auto& [name, spot] : starts)
+        for (const auto& group : layout.groups)
+            for (const auto& f : group.fields)
+                if (InBuyRing(spot, f.position))
+                    out.push_back("farm.json: " + std::string(name) + " lies in the buy ring of " +
+                                  std::string(FieldTypeName(group.crop)) + "_" + std::to_string(f.index));
+    return out;
+}
+
 FarmLayoutResult ParseFarmLayout(std::string_view text) {
     FarmLayoutResult result;
     Reader r(result.errors);
@@ -137,6 +157,11 @@ FarmLayoutResult ParseFarmLayout(std::string_view text) {
     FarmLayout& out = result.layout;
     r.Spot(root, "origin", "origin", out.origin, true);
     r.Spot(root, "farmerStart", "farmerStart", out.farmerStart, true);
+    if (root.contains("farmerStartWithStore")) {
+        r.Spot(root, "farmerStartWithStore", "farmerStartWithStore", out.farmerStartWithStore, true);
+    } else {
+        out.farmerStartWithStore = out.farmerStart;
+    }
     r.Spot(root, "staffManager", "staffManager", out.staffManager, false);
     if (root.contains("ground")) {
         r.Spot(root["ground"], "position", "ground.position", out.groundPosition, false);
@@ -176,6 +201,7 @@ FarmLayoutResult ParseFarmLayout(std::string_view text) {
         }
     }
     ReadGroups(root, r, out);
+    for (std::string& e : StartsInBuyRings(out)) result.errors.push_back(std::move(e));
     return result;
 }
 

@@ -29,6 +29,7 @@ struct FarmLayout {
     glm::vec3 groundPosition{0.0f};
     glm::vec3 groundSize{90.0f, 1.0f, 60.0f};
     glm::vec3 farmerStart{0.0f};
+    glm::vec3 farmerStartWithStore{0.0f};  // once the store button shows (tutorial step 7 on)
     glm::vec3 barn{0.0f}, unloadCentre{0.0f}, upgradeSpot{0.0f}, staffSpot{0.0f}, boardAnchor{0.0f};
     glm::vec3 staffManager{0.0f};
     glm::vec3 barnArrow{0.0f};
@@ -46,6 +47,17 @@ struct FarmLayoutResult {
 inline constexpr std::array<FieldType, kFieldTypeCount> kStaffGroupOrder = {
     FieldType::Salad,  FieldType::Tomato,      FieldType::Carrot,  FieldType::Potato,    FieldType::Avocado,
     FieldType::PurpleOnion, FieldType::Burdock, FieldType::LotusRoot, FieldType::Pumpkin, FieldType::Mushroom};
+
+// A farmer standing within this reach of a field's square pays for it.
+inline constexpr float kFieldHalfSize = 1.25f;
+inline constexpr float kFarmerFieldReach = 1.25f;
+
+// Whether a farmer standing at `spot` would reach the field at `field`.
+bool InBuyRing(const glm::vec3& spot, const glm::vec3& field);
+
+// One line for every start point that lies in a field's buy ring: a farmer
+// placed there would pay for a field nobody chose.
+std::vector<std::string> StartsInBuyRings(const FarmLayout& layout);
 
 FarmLayoutResult ParseFarmLayout(std::string_view text);
 

@@ -138,19 +138,16 @@ bool PlayerStore::GroundPoint(glm::vec3& out) const {
 
 void PlayerStore::Walk(bool& holding) {
     const float dt = Time::DeltaTime();
+    const glm::vec2 pixel = Input::MousePosition();
     if (Input::GetMouseButtonDown(0)) {
         glm::vec3 p{0.0f};
         GroundPoint(p);
         lastTouch = p;
+        drag_.Press(pixel);
         if (auto* gm = GameManager::InstanceIfAny()) gm->ShowDragTUT(false);
     }
     if (Input::GetMouseButton(0)) {
-        glm::vec3 p{0.0f};
-        GroundPoint(p);  // no ground under the finger counts as the point zero
-        if (glm::length(p - lastTouch) > 0.01f) {
-            const glm::vec3 d{p.x - lastTouch.x, 0.0f, p.z - lastTouch.z};
-            direction = glm::length(d) > 0.0f ? glm::normalize(d) : glm::vec3(0.0f);
-        }
+        drag_.Hold(myCamera ? myCamera.Get() : Camera::Main(), pixel, direction, lastTouch);
         if (direction != glm::vec3(0.0f)) {
             increaseSpeed = glm::mix(increaseSpeed, playerSpeed, dt * 8.0f);
             const glm::vec3 next = ClampToStore(Object().Position() + direction * dt * increaseSpeed);
@@ -163,12 +160,15 @@ void PlayerStore::Walk(bool& holding) {
             } else if (frame % 20 == 0) {
                 PlaySE("SE_Foot_R");
             }
-            const glm::vec3 forward = Object().Forward();
-            const glm::vec3 turned = glm::mix(forward, direction, std::clamp(dt * 10.0f, 0.0f, 1.0f));
-            if (glm::length(glm::vec3(turned.x, 0.0f, turned.z)) > 1e-4f)
-                Object().LookAt(Object().Position() + glm::vec3(turned.x, 0.0f, turned.z));
+            // Only the model turns: the body is the follow camera's target,
+            // and a turning camera would swing the ground under the finger.
+            if (animator) {
+                SceneObject& model = animator->Object();
+                const glm::vec3 turned = glm::mix(model.Forward(), direction, std::clamp(dt * 10.0f, 0.0f, 1.0f));
+                if (glm::length(glm::vec3(turned.x, 0.0f, turned.z)) > 1e-4f)
+                    model.LookAt(model.Position() + glm::vec3(turned.x, 0.0f, turned.z));
+            }
         }
-        lastTouch = p;
         holding = true;
     }
     if (Input::GetMouseButtonUp(0)) {
@@ -216,7 +216,7 @@ void PlayerStore::PickUps(const std::vector<Collider*>& near) {
             int amount = 0;
             const std::string& name = o.Name();
             std::from_chars(name.data(), name.data() + name.size(), amount);
-            UserData::SetCoins(UserData::Coins() + amount);
+            UserData::AddCoins(amount);
             CustomVibration::Do(EVibrationType::VibrateSuperLight_Peek);
             Destroy(&o);
         }

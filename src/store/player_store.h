@@ -10,6 +10,7 @@
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/render.h"
+#include "presentation/drag_steer.h"
 
 namespace vt {
 
@@ -68,6 +69,7 @@ private:
     void TouchStalls(const std::vector<Collider*>& near, bool holding);
     void PickUps(const std::vector<Collider*>& near);
     bool isOtherPopUp_ = false;
+    DragSteer drag_;
 };
 
 }  // namespace vt

@@ -44,6 +44,27 @@ TEST(FarmLayoutData, TenGroupsOfNineInsideTheWalkingArea) {
                 << FieldTypeName(group.crop) << "_" << f.index;
 }
 
+TEST(FarmLayoutData, NoStartPointLiesInABuyRing) {
+    FarmLayout layout = ParseFarmLayout(*FindAsset("scene/farm.json")).layout;
+    EXPECT_TRUE(StartsInBuyRings(layout).empty());
+    // Every start stays clear of every field, at any game level.
+    for (const glm::vec3& start : {layout.farmerStart, layout.farmerStartWithStore})
+        for (const auto& group : layout.groups)
+            for (const auto& f : group.fields)
+                EXPECT_FALSE(InBuyRing(start, f.position)) << FieldTypeName(group.crop) << "_" << f.index;
+    // A start 0.9 from a field's ring is named.
+    const glm::vec3 burdock2 = layout.groups[6].fields[2].position;
+    ASSERT_EQ(layout.groups[6].crop, FieldType::Burdock);
+    layout.farmerStartWithStore = burdock2 + glm::vec3(0.5f, 0.0f, kFieldHalfSize + 0.9f);
+    const auto named = StartsInBuyRings(layout);
+    EXPECT_TRUE(std::any_of(named.begin(), named.end(), [](const std::string& e) {
+        return e.find("farmerStartWithStore lies in the buy ring of Burdock_2") != std::string::npos;
+    }));
+    // Just beyond reach of the ring it is not.
+    EXPECT_FALSE(InBuyRing(burdock2 + glm::vec3(kFieldHalfSize + kFarmerFieldReach + 0.05f, 0.0f, 0.0f), burdock2));
+    EXPECT_TRUE(InBuyRing(burdock2 + glm::vec3(kFieldHalfSize + kFarmerFieldReach - 0.05f, 0.0f, 0.0f), burdock2));
+}
+
 TEST(FarmLayoutData, BadEntriesAreNamedAndSkipped) {
     const auto parsed = ParseFarmLayout(R"({"origin":[-113,0,-100],"farmerStart":[0,0,0],
         "groups":[{"crop":"Banana","info":[0,0,0],"fields":[]},
@@ -427,8 +448,13 @@ TEST_F(FarmScene, LeavingForTheStoreAtOnceStillRestoresTilesAndStaff) {
     GameManager::Instance()->OnButtonFarmClickFromBar();
     Frames(100);
     EXPECT_EQ(Field("Salad_0").theFieldGroupStatus->LandListAll.size(), 9u);
-    EXPECT_EQ(Field("Salad_0").GetLandStatus(), LandStatus::HaveSeed);
     EXPECT_EQ(StaffManager::Instance()->StaffList.size(), 1u);
+    // The hired staff member was loaded and worked the seeded salad on while
+    // the store was shown: watered, harvested and carried it.
+    EXPECT_TRUE(StaffManager::Instance()->StaffList[0]->IsStartWorking);
+    EXPECT_GT(UserData::ThuHoachStaff(FieldType::Salad) + UserData::Kho(FieldType::Salad) +
+                  UserData::CuaHang(FieldType::Salad),
+              0);
 }
 
 TEST_F(FarmScene, AGrowthCutShortByTheStoreIsFinishedOnReturn) {

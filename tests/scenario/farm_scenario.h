@@ -6,8 +6,10 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 
 #include "headless/headless_driver.h"
+#include "platform/device.h"
 
 namespace vt::testing {
 
@@ -52,13 +54,14 @@ public:
             if (len < 1e-6) return true;
             sx /= len;
             sy /= len;
-            Ask({{"op", "touch"}, {"phase", "down"}, {"x", kFinger[0]}, {"y", kFinger[1]}});
+            const auto [fx, fy] = Finger();
+            Ask({{"op", "touch"}, {"phase", "down"}, {"x", fx}, {"y", fy}});
             Step(1);
-            Ask({{"op", "touch"}, {"phase", "move"}, {"x", kFinger[0] + sx * 40.0}, {"y", kFinger[1] + sy * 40.0}});
+            Ask({{"op", "touch"}, {"phase", "move"}, {"x", fx + sx * 40.0}, {"y", fy + sy * 40.0}});
             // Walking at half speed or more: about 0.05 a frame.
             const int frames = std::max(1, std::min(20, static_cast<int>(dist / 0.06)));
             Step(frames);
-            Ask({{"op", "touch"}, {"phase", "up"}, {"x", kFinger[0] + sx * 40.0}, {"y", kFinger[1] + sy * 40.0}});
+            Ask({{"op", "touch"}, {"phase", "up"}, {"x", fx + sx * 40.0}, {"y", fy + sy * 40.0}});
             // Let the follow camera settle: a resting finger over a moving
             // camera reads as a drag.
             Step(30);
@@ -74,7 +77,11 @@ public:
     }
 
 private:
-    static constexpr double kFinger[2] = {540.0, 1000.0};
+    // Where the finger rests: the middle of the screen, a little above centre
+    // (540, 1000 on a 1080 x 1920 phone), clear of the HUD on every screen.
+    static std::pair<double, double> Finger() {
+        return {Screen::Width() * 0.5, Screen::Height() * (1000.0 / 1920.0)};
+    }
     headless::HeadlessDriver& d_;
 };
 
