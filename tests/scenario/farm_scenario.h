@@ -3,6 +3,7 @@
 // `project`, widget clicks, state and find.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -11,10 +12,15 @@
 
 namespace vt::testing {
 
+// Who a walk steers: the farmer on the farm, the store player in the store.
+enum class Walker { Farmer, StorePlayer };
+
 class FarmPlayer {
 public:
     using json = nlohmann::json;
-    explicit FarmPlayer(headless::HeadlessDriver& d) : d_(d) {}
+    // `screenWidth` x `screenHeight`: the size the driver's game was started with.
+    explicit FarmPlayer(headless::HeadlessDriver& d, double screenWidth = 1080.0, double screenHeight = 1920.0)
+        : d_(d), finger_{screenWidth * 0.5, screenHeight * 0.45} {}
 
     // Starts play from the title screen, as a player would.
     void PressPlay() {
@@ -27,7 +33,23 @@ public:
     void Step(int frames) { Ask({{"op", "step"}, {"frames", frames}}); }
     json State() { return Ask({{"op", "state"}}); }
     int Value(const std::string& key) { return State()["userData"][key].get<int>(); }
-    json Position() { return State()["player"]["position"]; }
+    json Position(Walker who = Walker::Farmer) {
+        return State()[who == Walker::Farmer ? "player" : "playerStore"]["position"];
+    }
+    // Steps until `done` holds, at most `frames` frames.
+    template <typename Done>
+    bool StepUntil(Done&& done, int frames) {
+        for (int i = 0; i < frames; i += 5) {
+            if (done()) return true;
+            Step(5);
+        }
+        return done();
+    }
+    bool Visible(const std::string& widget) { return Ui(widget).value("visible", false); }
+    bool PopupOpen(const std::string& name) {
+        const json popups = State()["popups"];
+        return std::find(popups.begin(), popups.end(), name) != popups.end();
+    }
     json PositionOf(const std::string& name) { return Ask({{"op", "find"}, {"name", name}})["objects"][0]["position"]; }
     json Ui(const std::string& name) { return Ask({{"op", "ui"}, {"name", name}}); }
     bool Click(const std::string& name) { return Ask({{"op", "click"}, {"name", name}})["ok"].get<bool>(); }
@@ -38,9 +60,9 @@ public:
 
     // Drags the finger the way the farmer should go, in short strokes, until it
     // is within `tolerance` of the ground point (x, z).
-    bool WalkTo(double x, double z, double tolerance = 0.3, int maxStrokes = 200) {
+    bool WalkTo(double x, double z, double tolerance = 0.3, int maxStrokes = 200, Walker who = Walker::Farmer) {
         for (int i = 0; i < maxStrokes; ++i) {
-            const json at = Position();
+            const json at = Position(who);
             const double dx = x - at[0].get<double>(), dz = z - at[2].get<double>();
             const double dist = std::hypot(dx, dz);
             if (dist <= tolerance) return true;
@@ -52,18 +74,24 @@ public:
             if (len < 1e-6) return true;
             sx /= len;
             sy /= len;
-            Ask({{"op", "touch"}, {"phase", "down"}, {"x", kFinger[0]}, {"y", kFinger[1]}});
+            Ask({{"op", "touch"}, {"phase", "down"}, {"x", finger_[0]}, {"y", finger_[1]}});
             Step(1);
-            Ask({{"op", "touch"}, {"phase", "move"}, {"x", kFinger[0] + sx * 40.0}, {"y", kFinger[1] + sy * 40.0}});
+            Ask({{"op", "touch"}, {"phase", "move"}, {"x", finger_[0] + sx * 40.0}, {"y", finger_[1] + sy * 40.0}});
             // Walking at half speed or more: about 0.05 a frame.
             const int frames = std::max(1, std::min(20, static_cast<int>(dist / 0.06)));
             Step(frames);
-            Ask({{"op", "touch"}, {"phase", "up"}, {"x", kFinger[0] + sx * 40.0}, {"y", kFinger[1] + sy * 40.0}});
+            Ask({{"op", "touch"}, {"phase", "up"}, {"x", finger_[0] + sx * 40.0}, {"y", finger_[1] + sy * 40.0}});
             // Let the follow camera settle: a resting finger over a moving
             // camera reads as a drag.
             Step(30);
         }
         return false;
+    }
+
+    // Walks the store player the way the finger drags, under the store's
+    // follow camera.
+    bool WalkInStoreTo(double x, double z, double tolerance = 0.15) {
+        return WalkTo(x, z, tolerance, 200, Walker::StorePlayer);
     }
 
     // Works a field by walking through it from its front edge to its back edge
@@ -74,8 +102,8 @@ public:
     }
 
 private:
-    static constexpr double kFinger[2] = {540.0, 1000.0};
     headless::HeadlessDriver& d_;
+    double finger_[2];  // where strokes start, in the lower middle of the screen
 };
 
 }  // namespace vt::testing
