@@ -391,6 +391,39 @@ TEST_F(FarmScene, BarnCountDownOpensThePanelAfterEightyOneFrames) {
     EXPECT_EQ(barn.isShowingUIStatus, 0);
 }
 
+TEST_F(FarmScene, ATapOnTheControlButtonJustAfterItShowsStartsTheJob) {
+    SaveBoughtField(FieldType::Salad, 0, LandStatus::Clear);
+    SettingsStore::Current().SetInt("KEY_TutorialIndex", 13);
+    Reload();
+    Frames(70);
+    auto* ui = game.App().GetSubsystem<UISystem>();
+    auto* input = game.App().GetSubsystem<InputSystem>();
+    auto tap = [&](SceneObject& widget) {
+        const glm::vec2 centre = ui->WidgetScreenCenter(widget);
+        input->PointerDown(centre.x, centre.y);
+        Frames(1);
+        input->PointerUp(centre.x, centre.y);
+        Frames(1);
+    };
+    tap(*Find("TitleButtonPlay.OnClick"));
+    // At the field's front edge, facing away, so that no tile is worked and the
+    // field keeps asking for seed.
+    Player& farmer = Farmer();
+    const glm::vec3 at = Field("Salad_0").Object().Position() - glm::vec3(0.0f, 0.0f, 2.0f);
+    farmer.animator->Object().LookAt(farmer.animator->Object().Position() - glm::vec3(0.0f, 0.0f, 1.0f));
+    Place(farmer.Object(), at);
+    SceneObject& button = farmer.buttonControl->Object();
+    for (int i = 0; i < 5 && !button.ActiveInHierarchy(); ++i) Frames(1);
+    ASSERT_TRUE(button.ActiveInHierarchy());
+    // Tapped on the next frame, well inside the half second after it showed.
+    tap(button);
+    EXPECT_EQ(farmer.myState, Player::PlayerState::Seeding);
+    EXPECT_FALSE(button.ActiveSelf());
+    Frames(40);
+    EXPECT_EQ(farmer.myState, Player::PlayerState::Seeding);
+    EXPECT_FALSE(button.ActiveSelf());
+}
+
 TEST_F(FarmScene, BelowLevelTwoThePanelStaysShutAndTheFarmerIsFreedAgain) {
     Frames(2);
     StoreOfFarm& barn = Barn();
