@@ -11,6 +11,7 @@
 #include <regex>
 
 #include "headless/headless_driver.h"
+#include "platform/clock.h"
 #include "platform/log.h"
 
 #ifdef VT_HAVE_CLIENT
@@ -52,7 +53,30 @@ int main(int argc, char** argv) {
     cli.add_option("--bench-render", benchRender, "render N frames and print frame time statistics (window)");
     cli.add_option("--view", view, "what the window opens on: title, farm (Play pressed), store, or gallery (every model)")
         ->check(CLI::IsMember({"title", "farm", "store", "gallery"}));
+    std::string now;
+    cli.add_option("--now", now, "headless: the wall clock starts at this ISO 8601 UTC instant (2026-12-24T09:00:00Z)");
+    auto& services = options.services;
+    cli.add_option("--ad-load-delay", services.adLoadDelay, "simulated ads: seconds until a load answers (default 1)")
+        ->check(CLI::Range(0.0, 600.0));
+    cli.add_option("--ad-fill-rate", services.adFillRate, "simulated ads: share of loads that fill, 0 to 1 (default 1)")
+        ->check(CLI::Range(0.0, 1.0));
+    cli.add_option("--ad-display-fail-rate", services.adDisplayFailRate,
+                   "simulated ads: share of shows that fail to display, 0 to 1 (default 0)")
+        ->check(CLI::Range(0.0, 1.0));
+    cli.add_option("--ad-reward-after", services.adRewardAfter,
+                   "simulated ads, window: seconds of a rewarded ad that earn the reward (default 5)")
+        ->check(CLI::Range(0.0, 600.0));
+    cli.add_option("--remote", services.remote, "simulated remote settings: KEY=VALUE (repeatable)");
+    cli.add_option("--remote-fetch", services.remoteFetch, "simulated remote settings: how the fetch ends")
+        ->check(CLI::IsMember({"success", "error", "throttled", "pending"}));
     CLI11_PARSE(cli, argc, argv);
+    if (!now.empty()) {
+        options.now = vt::Clock::ParseIsoUtc(now);
+        if (!options.now) {
+            std::cerr << "--now must be an ISO 8601 UTC instant such as 2026-12-24T09:00:00Z\n";
+            return 2;
+        }
+    }
 
     if (!screen.empty()) {
         std::smatch m;
@@ -83,6 +107,7 @@ int main(int argc, char** argv) {
 #ifdef VT_HAVE_CLIENT
     vt::client::ClientOptions client;
     client.game = options;
+    client.game.interactiveAds = true;
     if (screen.empty()) {
         client.game.screenWidth = 540;
         client.game.screenHeight = 960;

@@ -1,5 +1,7 @@
 // One frame of a full farm: all 90 fields bought and ripe, 12 staff hired (ten
-// at work, one per group), the farmer harvesting in front of a ripe field.
+// at work, one per group), the farmer at a field: standing by once the tiles in
+// reach are cleared (BM_FarmFrame), or clearing ripe tiles every frame
+// (BM_FarmFrameHarvesting).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -14,6 +16,7 @@
 #include "farm/the_field.h"
 #include "farm/the_field_group_status.h"
 #include "farm/the_land.h"
+#include "farm/the_seed.h"
 #include "platform/settings_store.h"
 #include "scene/game_app.h"
 
@@ -39,9 +42,15 @@ void StartHarvest(vt::GameApp& game, vt::TheField& field) {
     player->OnButtonControlClick();
 }
 
+// Ripens the whole crop group again, crops shown, and empties the farmer's
+// load: the group stays in its harvest phase however many tiles the farmer and
+// the group's staff member cleared, so the farmer never leaves the job.
 void Regrow(vt::TheField& field) {
-    for (const auto& land : field.LandList())
-        if (land) land->landStatus = vt::LandStatus::GrowUp;
+    for (const auto& land : field.theFieldGroupStatus->LandListAll) {
+        if (!land || land->landStatus == vt::LandStatus::GrowUp) continue;
+        land->landStatus = vt::LandStatus::GrowUp;
+        if (land->seed) land->seed->ForceGrowUp();
+    }
     vt::UserData::SetSaladThuHoach(0);
 }
 
@@ -56,7 +65,8 @@ vt::GameApp& Farm() {
     return *game;
 }
 
-// Steady frames: the farmer stays in the harvest job at its field.
+// Steady frames: the farmer has cleared the tiles in reach and stands by while
+// the staff work on.
 void BM_FarmFrame(benchmark::State& state) {
     vt::GameApp& game = Farm();
     vt::TheField* field = FieldAt("Salad_4");
@@ -73,17 +83,29 @@ void BM_FarmFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_FarmFrame)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
-// Every timed frame clears ripe tiles in front of the farmer (regrown untimed).
+// Every timed frame clears ripe tiles in front of the farmer (the group is
+// regrown untimed). A frame that harvested nothing fails the run: then this
+// would measure something else.
 void BM_FarmFrameHarvesting(benchmark::State& state) {
     vt::GameApp& game = Farm();
     vt::TheField* field = FieldAt("Salad_4");
     StartHarvest(game, *field);
+    Regrow(*field);
+    long units = 0, frames = 0;
     for (auto _ : state) {
+        game.Frame(kFrame);
         state.PauseTiming();
+        const int harvested = vt::UserData::SaladThuHoach();
+        units += harvested;
+        ++frames;
+        if (harvested == 0 || vt::Player::Instance()->myState != vt::Player::PlayerState::Harvesting) {
+            state.SkipWithError("the farmer stopped harvesting");
+            break;
+        }
         Regrow(*field);
         state.ResumeTiming();
-        game.Frame(kFrame);
     }
+    state.counters["unitsPerFrame"] = double(units) / double(std::max(1L, frames));
 }
 BENCHMARK(BM_FarmFrameHarvesting)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 

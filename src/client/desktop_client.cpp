@@ -18,11 +18,9 @@
 #include "client/world_renderer.h"
 #include "core/game_manager.h"
 #include "core/title_manager.h"
-#include "core/user_data.h"
 #include "headless/headless_driver.h"
 #include "headless/protocol_ops.h"
 #include "platform/audio.h"
-#include "platform/autosave.h"
 #include "platform/device.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -107,21 +105,6 @@ private:
     InputSystem& input_;
     SDL_Window* window_;
     long long finger_ = -1;
-};
-
-// Every 30 s of play: the records that opted in, then the game state.
-class Autosaver {
-public:
-    void Advance(Scene& scene, float seconds) {
-        since_ += seconds;
-        if (since_ < 30.0f) return;
-        since_ = 0.0f;
-        RunSaveProgress(scene);
-        UserData::Save();
-    }
-
-private:
-    float since_ = 0.0f;
 };
 
 // Frame times of a --bench-render run. The first frames build every model,
@@ -250,7 +233,6 @@ int RunDesktop(const ClientOptions& options) {
     if (!world.Ready() || !ui.Ready()) return 2;
     if (!ui.Font().Loaded()) Log::Warn("texts are not drawn: no font");
 
-    Autosaver autosave;
     FrameStats stats;
     const int framesWanted =
         options.benchRender > 0 ? options.benchRender + static_cast<int>(FrameStats::kWarmUpFrames) : options.frames;
@@ -307,7 +289,6 @@ int RunDesktop(const ClientOptions& options) {
             if (!options.script.empty()) RunScript(game, options.script);
             viewApplied = true;
         }
-        autosave.Advance(game.App().GetScene(), dt);
         world.Draw(game.App().GetScene(), dt, static_cast<float>(time), width, height);
         const auto worldDone = Clock::now();
         ui.Draw(game.App().GetScene(), width, height);

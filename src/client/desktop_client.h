@@ -1,7 +1,7 @@
 #pragma once
 // The desktop shell: an SDL2 window with a GLES 3 context, mouse and touch
 // input, the renderer, and the application lifecycle (minimise pauses,
-// closing quits, an autosave every 30 s of play).
+// closing quits; the game itself autosaves every 30 s of game time).
 #include <chrono>
 #include <string>
 

@@ -21,6 +21,8 @@ namespace {
 // Figures get the limb motions; every other mesh skips that code, which the
 // software rasteriser would otherwise run for every vertex.
 constexpr const char* kFigureDefine = "#define FIGURE 1\n";
+// The guide arrow paints its own scrolling chevrons; no other mesh pays for them.
+constexpr const char* kGuideDefine = "#define GUIDE 1\n";
 constexpr const char* kWorldVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -37,6 +39,9 @@ uniform float uTime;
 out vec4 vColor;
 out vec3 vLocal;
 out vec4 vMaterial;
+#ifdef GUIDE
+out vec2 vScroll;
+#endif
 
 mat3 rotX(float a) { float c = cos(a), s = sin(a); return mat3(1.0, 0.0, 0.0, 0.0, c, s, 0.0, -s, c); }
 mat3 rotY(float a) { float c = cos(a), s = sin(a); return mat3(c, 0.0, -s, 0.0, 1.0, 0.0, s, 0.0, c); }
@@ -98,6 +103,9 @@ void main() {
     c += iGlow.rgb * iGlow.a * (0.55 + 0.45 * sin(uTime * 5.0));
     vColor = vec4(c, base.a);
     vMaterial = iMaterial;
+#ifdef GUIDE
+    vScroll = iAnim.xy;
+#endif
     gl_Position = uViewProj * iModel * vec4(p, 1.0);
 }
 )";
@@ -111,8 +119,24 @@ precision mediump float;
 in vec4 vColor;
 in vec3 vLocal;
 in vec4 vMaterial;
+#ifdef GUIDE
+in vec2 vScroll;
+#endif
 out vec4 fragColor;
 void main() {
+#ifdef GUIDE
+    // Along the arrow v runs from 0 at the carrier to 1 at the target; the
+    // texture scale repeats the chevrons so they keep their spacing however
+    // far the arrow reaches, and the falling offset moves them on towards the
+    // target. Unlit, so the arrow stays bright whatever the sun does.
+    float v = -vLocal.z / 5.0;
+    float u = v * vScroll.y + abs(vLocal.x) * 0.45 + vScroll.x;
+    float band = step(fract(u), 0.42);
+    vec3 c = mix(vec3(1.0, 0.6, 0.0), vec3(1.0, 1.0, 0.92), band);
+    c = mix(c, vec3(0.8, 0.3, 0.0), step(0.37, abs(vLocal.x)));
+    fragColor = vec4(c, 1.0);
+    return;
+#endif
 #ifdef CUT_AWAY
     if (vMaterial.x < 0.999) {
         float a = atan(vLocal.x, vLocal.z) / 6.2831853;
@@ -215,6 +239,9 @@ WorldRenderer::WorldRenderer() {
     if (!cutAwayProgram_) Log::Error("cut-away shader: " + error);
     figureProgram_ = BuildProgram(figureVs.c_str(), (std::string(kWorldFsHead) + kWorldFs).c_str(), error);
     if (!figureProgram_) Log::Error("figure shader: " + error);
+    const std::string guideVs = std::string(kWorldFsHead) + LightDefines() + kGuideDefine + kWorldVs;
+    guideProgram_ = BuildProgram(guideVs.c_str(), (std::string(kWorldFsHead) + kGuideDefine + kWorldFs).c_str(), error);
+    if (!guideProgram_) Log::Error("guide arrow shader: " + error);
     shadowProgram_ = BuildProgram(kShadowVs, kShadowFs, error);
     if (!shadowProgram_) Log::Error("shadow shader: " + error);
 
@@ -287,6 +314,7 @@ WorldRenderer::GpuMesh& WorldRenderer::MeshFor(const std::string& model) {
     }
     GpuMesh& g = meshes_.emplace(model, Upload(*mesh)).first->second;
     g.figure = models::IsFigure(model);
+    g.guide = models::IsGuideArrow(model);
     if (auto top = models::GroundTopOf(model)) {
         if (auto rest = models::BuildGroundWithoutTop(model)) {
             g.groundTop = top;
@@ -294,6 +322,32 @@ WorldRenderer::GpuMesh& WorldRenderer::MeshFor(const std::string& model) {
         }
     }
     return g;
+}
+
+WorldRenderer::GpuMesh& WorldRenderer::MeshFor(const std::shared_ptr<const RuntimeMesh>& mesh) {
+    Uploaded& entry = runtimeMeshes_[mesh.get()];
+    if (!entry.gpu || entry.owner.lock() != mesh) {
+        models::Mesh data;  // a damaged mesh uploads as nothing rather than reading out of range
+        if (!mesh->Valid()) {
+            if (reportedUnknown_.insert("runtime mesh").second) Log::Warn("a runtime mesh with bad indices is not drawn");
+            entry.owner = mesh;
+            entry.gpu = std::make_unique<GpuMesh>(Upload(data));
+            return *entry.gpu;
+        }
+        data.vertices.reserve(mesh->VertexCount());
+        for (std::size_t i = 0; i < mesh->VertexCount(); ++i) {
+            const Color& c = mesh->colors[i];
+            data.vertices.push_back({mesh->positions[i], mesh->normals[i], glm::vec4(c.r, c.g, c.b, c.a), 0.0f});
+        }
+        data.indices = mesh->triangles;
+        entry.owner = mesh;
+        entry.gpu = std::make_unique<GpuMesh>(Upload(data));
+    }
+    return *entry.gpu;
+}
+
+void WorldRenderer::FreeReleasedMeshes() {
+    std::erase_if(runtimeMeshes_, [](const auto& kv) { return kv.second.owner.expired(); });
 }
 
 void WorldRenderer::DrawGroup(GpuMesh& mesh, const std::vector<Instance>& list) {
@@ -377,7 +431,9 @@ void WorldRenderer::Draw(Scene& scene, float dt, float time, int width, int heig
     for (MeshRenderer* r : scene.FindObjectsOfType<MeshRenderer>()) {
         const SceneObject& o = r->Object();
         static const std::string kMarker = "marker";
-        GpuMesh& mesh = MeshFor(r->model.empty() ? kMarker : r->model);
+        const MeshFilter* filter = r->model.empty() ? o.GetComponent<MeshFilter>() : nullptr;
+        if (filter != nullptr && !filter->Mesh()) continue;
+        GpuMesh& mesh = filter != nullptr ? MeshFor(filter->Mesh()) : MeshFor(r->model.empty() ? kMarker : r->model);
         Instance inst;
         inst.model = o.LocalToWorld();
         const glm::vec3 pos = glm::vec3(inst.model[3]);
@@ -395,6 +451,9 @@ void WorldRenderer::Draw(Scene& scene, float dt, float time, int width, int heig
         const float cutoff = r->floats.empty() ? 0.0f : r->GetFloat("_Cutoff", 0.0f);
         inst.material = {arc, cutoff, -mesh.footprint / 0.55f * 0.5f, mesh.footprint / 0.55f};
         inst.glow = glm::vec4(0.0f);
+        // Only the fraction of the offset matters to the chevrons; keeping it
+        // small keeps their precision however long the arrow has scrolled.
+        if (mesh.guide) inst.anim = {r->textureOffset.y - std::floor(r->textureOffset.y), r->textureScale.y, 0.0f, 0.0f};
         if (!r->colors.empty())
             if (auto g = r->colors.find("_GlowColor"); g != r->colors.end()) inst.glow = ToVec(g->second);
         if (mesh.figure) {
@@ -429,6 +488,7 @@ void WorldRenderer::Draw(Scene& scene, float dt, float time, int width, int heig
         }
     }
     tracks_ = std::move(tracks);
+    FreeReleasedMeshes();
     UpdateParticles(scene, dt);
     const glm::vec3 clear = backdrop.value_or(kNoGround);
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
@@ -443,7 +503,7 @@ void WorldRenderer::Draw(Scene& scene, float dt, float time, int width, int heig
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
     const glm::vec3 light = SunDirection();
-    for (const GlProgram* p : {&program_, &cutAwayProgram_, &figureProgram_}) {
+    for (const GlProgram* p : {&program_, &cutAwayProgram_, &figureProgram_, &guideProgram_}) {
         if (!*p) continue;
         glUseProgram(p->Id());
         glUniformMatrix4fv(glGetUniformLocation(p->Id(), "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
@@ -478,7 +538,8 @@ void WorldRenderer::Draw(Scene& scene, float dt, float time, int width, int heig
         for (auto [keyPtr, groupPtr] : order) {
             const GroupKey& key = *keyPtr;
             Group& group = *groupPtr;
-            const GlProgram& p = key.first->figure && figureProgram_ ? figureProgram_
+            const GlProgram& p = key.first->guide && guideProgram_     ? guideProgram_
+                                 : key.first->figure && figureProgram_ ? figureProgram_
                                  : key.second && cutAwayProgram_       ? cutAwayProgram_
                                                                        : program_;
             glUseProgram(p.Id());

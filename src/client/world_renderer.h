@@ -14,6 +14,7 @@
 #include <glm/glm.hpp>
 
 #include "client/gl_resources.h"
+#include "platform/mesh.h"
 #include "platform/render.h"
 #include "scene/models/mesh.h"
 #include "scene/models/model_library.h"
@@ -52,6 +53,7 @@ private:
         float radius = 0.0f;     // bounding sphere around the origin, for culling
         bool flat = false;       // lies on the ground: no shadow
         bool figure = false;     // limbs move
+        bool guide = false;      // the guide arrow's scrolling chevrons
         // Grounds: their top face, and the mesh without it for when the clear
         // paints the top.
         std::optional<models::GroundTop> groundTop;
@@ -74,13 +76,22 @@ private:
         bool translucent = false;
     };
     GpuMesh& MeshFor(const std::string& model);
+    // A runtime mesh is uploaded the first time it is drawn and freed once no
+    // object holds it any more.
+    GpuMesh& MeshFor(const std::shared_ptr<const RuntimeMesh>& mesh);
+    void FreeReleasedMeshes();
     GpuMesh Upload(const models::Mesh& mesh);
     void DrawGroup(GpuMesh& mesh, const std::vector<Instance>& list);
     void UpdateParticles(Scene& scene, float dt);
 
-    GlProgram program_, cutAwayProgram_, figureProgram_, shadowProgram_;
+    GlProgram program_, cutAwayProgram_, figureProgram_, guideProgram_, shadowProgram_;
     GLint uShadowViewProj_ = -1;
     std::unordered_map<std::string, GpuMesh> meshes_;
+    struct Uploaded {
+        std::weak_ptr<const RuntimeMesh> owner;
+        std::unique_ptr<GpuMesh> gpu;
+    };
+    std::unordered_map<const RuntimeMesh*, Uploaded> runtimeMeshes_;
     std::set<std::string> reportedUnknown_;
     GpuMesh shadowQuad_;
     GpuMesh particleCube_;

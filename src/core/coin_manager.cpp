@@ -27,8 +27,9 @@ void CoinManager::ShowCoin(bool show) {
 
 void CoinManager::UpdateCoin(int value) {
     const int start = UserData::Coins();
-    StartSequence(IncreaseAnimation(start, start + value, 1.0f));
-    UserData::SetCoins(start + value);
+    const int total = std::max(0, SaturatingAdd(start, value));
+    StartSequence(IncreaseAnimation(start, total, 1.0f));
+    UserData::SetCoins(total);
 }
 
 Sequence CoinManager::IncreaseAnimation(int start, int total, float duration) {

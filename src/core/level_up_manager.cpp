@@ -83,7 +83,7 @@ void LevelUpManager::ShowPopup() {
 
 void LevelUpManager::OnButtonCloseClicked() {
     SEManager::PlayIfAny(Define::SE_BUTTON);
-    UserData::SetCoins(UserData::Coins() + bonusCoin);
+    UserData::AddCoins(bonusCoin);
     if (auto* gm = GameManager::InstanceIfAny()) gm->isShowingLevelUpPopUp = false;
     Object().SetActive(false);
 }

@@ -3,8 +3,11 @@
 #include "core/bgm_manager.h"
 #include "core/se_manager.h"
 #include "core/user_data.h"
+#include "platform/autosave.h"
+#include "platform/log.h"
 #include "platform/scene_navigator.h"
 #include "services/ads_manager.h"
+#include "services/init_tracking.h"
 
 namespace vt {
 
@@ -24,15 +27,35 @@ void MainManager::Init() {
     audio->AddComponent<BGMManager>();
     audio->AddComponent<SEManager>();
     auto* analytics = scene.CreateObject("AnalyticController", &Object());
+    analytics->AddComponent<InitTracking>();
     analytics->AddComponent<AdsManager>();
 }
 
-void MainManager::OnApplicationPause(bool paused) {
-    if (paused) UserData::Save();
+// Game time, so the count stands still while an ad has stopped the clock, as
+// play does.
+void MainManager::Update() {
+    sinceSave_ += Time::DeltaTime();
+    if (sinceSave_ < kAutosaveSeconds) return;
+    SaveProgress();
 }
 
-void MainManager::OnApplicationQuit() { UserData::Save(); }
+void MainManager::OnApplicationPause(bool paused) {
+    if (paused) SaveProgress();
+}
 
-void MainManager::Inspect(Inspector& out) const { out.Field("IsShowingAds", IsShowingAds); }
+void MainManager::OnApplicationQuit() { SaveProgress(); }
+
+bool MainManager::SaveProgress() {
+    sinceSave_ = 0.0f;
+    RunSaveProgress(GetScene());
+    const bool saved = UserData::Save();
+    if (!saved) Log::Warn("progress could not be written; it is tried again at the next save");
+    return saved;
+}
+
+void MainManager::Inspect(Inspector& out) const {
+    out.Field("IsShowingAds", IsShowingAds);
+    out.Field("sinceSave", sinceSave_);
+}
 
 }  // namespace vt

@@ -1,5 +1,6 @@
 #include "core/user_data.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -103,6 +104,35 @@ std::optional<std::int64_t> FromBase2(const std::string& text) {
     return static_cast<std::int64_t>(bits);
 }
 
+// Damaged record members read as values the game can use; the stored text is
+// left as it is until the record is saved again. A remaining price above the
+// full one is capped by the field or stall, which knows its price.
+FieldData InRange(FieldData d) {
+    if (d.fieldStatus != 0 && d.fieldStatus != 1) return FieldData{};
+    if (d.landAmount < 0 || d.landAmount > save_range::kLandsPerField) d.landAmount = save_range::kLandsPerField;
+    return d;
+}
+
+// A member out of range reads as the tile's own default: cleared, its index,
+// its field's crop.
+LandData InRange(LandData d, int idx, FieldType seed) {
+    const int status = static_cast<int>(d.landStatus);
+    if (status < static_cast<int>(LandStatus::Clear) || status > static_cast<int>(LandStatus::GrowUp))
+        d.landStatus = LandStatus::Clear;
+    if (d.landId < 0 || d.landId >= save_range::kLandsPerField) d.landId = idx;
+    if (!IsValidFieldType(d.seedType)) d.seedType = seed;
+    return d;
+}
+
+StoreData InRange(StoreData d) {
+    if (d.storeStatus != 1) d.storeStatus = 0;
+    d.storeLevel = std::clamp(d.storeLevel, 1, save_range::kMaxStallLevel);
+    d.speedLevel = std::clamp(d.speedLevel, 1, save_range::kMaxStallLevel);
+    d.coinGet = std::max(d.coinGet, 0);
+    d.coinCount = std::clamp(d.coinCount, 0, save_range::kMaxCoinPile);
+    return d;
+}
+
 std::string FieldRecordKey(const std::string& fieldType) { return "KEY_OF_FIELD_" + fieldType; }
 std::string StoreRecordKey(int storeIdx) { return "KEY_OF_STORE_" + std::to_string(storeIdx); }
 
@@ -119,28 +149,32 @@ std::string MapText(const StringIntMap& map) {
 
 // ---- Direct integers --------------------------------------------------------
 
-// Keys are built once: these getters run every frame.
-#define VT_DEFINE_EVENT_INT(Name, Key, Default, Ev)             \
+// Keys are built once: these getters run every frame. A stored value outside
+// its range is read as the nearest value in range and left as it is stored.
+#define VT_DEFINE_EVENT_INT(Name, Key, Default, Ev, Min, Max)   \
     int UserData::Name() {                                       \
         static const std::string kKey(Key);                      \
-        return Store().GetInt(kKey, Default);                    \
+        return std::clamp(Store().GetInt(kKey, Default), Min, Max); \
     }                                                            \
     void UserData::Set##Name(int value) {                        \
+        value = std::clamp(value, Min, Max);                     \
         Store().SetInt(Key, value);                              \
         Ev.Invoke(value);                                        \
     }
-#define VT_DEFINE_PLAIN_INT(Name, Key, Default)                 \
+#define VT_DEFINE_PLAIN_INT(Name, Key, Default, Min, Max)       \
     int UserData::Name() {                                       \
         static const std::string kKey(Key);                      \
-        return Store().GetInt(kKey, Default);                    \
+        return std::clamp(Store().GetInt(kKey, Default), Min, Max); \
     }                                                            \
-    void UserData::Set##Name(int value) { Store().SetInt(Key, value); }
+    void UserData::Set##Name(int value) { Store().SetInt(Key, std::clamp(value, Min, Max)); }
 
 VT_USER_DATA_EVENT_INTS(VT_DEFINE_EVENT_INT)
 VT_USER_DATA_PLAIN_INTS(VT_DEFINE_PLAIN_INT)
 
 #undef VT_DEFINE_EVENT_INT
 #undef VT_DEFINE_PLAIN_INT
+
+void UserData::AddCoins(int amount) { SetCoins(SaturatingAdd(Coins(), amount)); }
 
 // ---- Per-crop counts ----------------------------------------------------------
 
@@ -166,10 +200,20 @@ const std::string& UserData::CountKey(CropCount family, FieldType crop) {
     return CountKeys()[static_cast<std::size_t>(family)][static_cast<int>(crop)];
 }
 
+int UserData::CountCeiling(CropCount family) {
+    switch (family) {
+        case CropCount::ThuHoach: return CarryCapacity(PlayerStackLv()) + save_range::kMostHarvestInOneFrame;
+        case CropCount::ThuHoachStaff: return CarryCapacity(StaffStackLv()) + save_range::kMostHarvestInOneFrame;
+        case CropCount::Kho: return BarnCapacity(StoreOfFarmLevel());
+        case CropCount::CuaHang: return save_range::kMaxStoreStock;
+    }
+    return 0;
+}
+
 int UserData::Count(CropCount family, FieldType crop) {
     const std::string& key = CountKey(family, crop);
     if (key.empty()) return 0;
-    return Store().GetInt(key, 0);
+    return std::clamp(Store().GetInt(key, 0), 0, CountCeiling(family));
 }
 
 void UserData::SetCount(CropCount family, FieldType crop, int value) {
@@ -179,6 +223,7 @@ void UserData::SetCount(CropCount family, FieldType crop, int value) {
                   " was not stored");
         return;
     }
+    value = std::clamp(value, 0, CountCeiling(family));
     Store().SetInt(key, value);
     if (Event<int>* event = CountEvent(family, crop)) event->Invoke(value);
 }
@@ -276,7 +321,7 @@ void UserData::SetInteruptionTime(std::int64_t value) {
 
 FieldData UserData::LoadField(const std::string& fieldType) {
     const std::string key = FieldRecordKey(fieldType);
-    if (auto stored = SettingsStoreUtility::LoadRecord<FieldData>(key)) return *stored;
+    if (auto stored = SettingsStoreUtility::LoadRecord<FieldData>(key)) return InRange(*stored);
     const FieldData created;
     SettingsStoreUtility::SaveRecord(key, created);
     return created;
@@ -287,7 +332,7 @@ void UserData::SaveField(const std::string& fieldType, const FieldData& dataUpda
 }
 
 LandData UserData::LoadLand(const std::string& landKey, int idx, FieldType seed) {
-    if (auto stored = SettingsStoreUtility::LoadRecord<LandData>(landKey)) return *stored;
+    if (auto stored = SettingsStoreUtility::LoadRecord<LandData>(landKey)) return InRange(*stored, idx, seed);
     LandData created;
     created.landId = idx;
     created.landStatus = LandStatus::Clear;
@@ -301,7 +346,7 @@ void UserData::SaveLand(const std::string& landKey, const LandData& dataUpdate) 
 
 StoreData UserData::LoadStore(int storeIdx) {
     const std::string key = StoreRecordKey(storeIdx);
-    if (auto stored = SettingsStoreUtility::LoadRecord<StoreData>(key)) return *stored;
+    if (auto stored = SettingsStoreUtility::LoadRecord<StoreData>(key)) return InRange(*stored);
     const StoreData created;
     SettingsStoreUtility::SaveRecord(key, created);
     return created;
@@ -356,8 +401,8 @@ void UserData::ResetCache() { Cached() = Cache{}; }
 
 std::vector<std::pair<std::string, UserData::SnapshotValue>> UserData::Snapshot() {
     std::vector<std::pair<std::string, SnapshotValue>> out;
-#define VT_SNAPSHOT_EVENT_INT(Name, Key, Default, Ev) out.emplace_back(Key, Name());
-#define VT_SNAPSHOT_PLAIN_INT(Name, Key, Default) out.emplace_back(Key, Name());
+#define VT_SNAPSHOT_EVENT_INT(Name, Key, Default, Ev, Min, Max) out.emplace_back(Key, Name());
+#define VT_SNAPSHOT_PLAIN_INT(Name, Key, Default, Min, Max) out.emplace_back(Key, Name());
     VT_USER_DATA_EVENT_INTS(VT_SNAPSHOT_EVENT_INT)
     VT_USER_DATA_PLAIN_INTS(VT_SNAPSHOT_PLAIN_INT)
 #undef VT_SNAPSHOT_EVENT_INT

@@ -17,10 +17,14 @@
 #include <vector>
 
 #include "core/field_type.h"
+#include "core/save_ranges.h"
 #include "core/settings_store_utility.h"
 #include "platform/event.h"
 
 namespace vt {
+
+inline constexpr int kIntMin = std::numeric_limits<int>::min();
+inline constexpr int kIntMax = std::numeric_limits<int>::max();
 
 struct FieldData {
     int fieldStatus = 0;      // 0 locked, 1 bought
@@ -76,25 +80,28 @@ struct RecordLayout<StoreData> {
         Member<&StoreData::coinCount>(), Member<&StoreData::speedLevel>()};
 };
 
-// Direct integer values with a change event: property, key, default, event.
-#define VT_USER_DATA_EVENT_INTS(X)                                                 \
-    X(Coins, "KEY_COIN_AMOUNT", 500, OnUpdateCoin)                                 \
-    X(GameLevel, "KEY_GameLevel", 1, OnUpdateGameLevel)                            \
-    X(PlayerSpeedLv, "KEY_PlayerSpeedLevel", 1, OnUpdatePlayerSpeedLv)             \
-    X(PlayerStackLv, "KEY_PlayerStackLv", 1, OnUpdatePlayerStackLv)                \
-    X(StaffSpeedLv, "KEY_StaffSpeedLvl", 1, OnUpdateStaffSpeedLv)                  \
-    X(StaffStackLv, "KEY_StaffStackLv", 1, OnUpdateStaffStackLv)                   \
-    X(StaffAmount, "KEY_StaffAmount", 0, OnStaffUpdate)                            \
-    X(StoreOfFarmLevel, "KEY_StoreOfFarmLevel", 1, OnUpdateStoreOfFarmLevel)
+// Direct integer values with a change event: property, key, default, event,
+// and the range a read or written value is held to.
+#define VT_USER_DATA_EVENT_INTS(X)                                                                       \
+    X(Coins, "KEY_COIN_AMOUNT", 500, OnUpdateCoin, 0, kIntMax)                                           \
+    X(GameLevel, "KEY_GameLevel", 1, OnUpdateGameLevel, 1, save_range::kMaxGameLevel)                    \
+    X(PlayerSpeedLv, "KEY_PlayerSpeedLevel", 1, OnUpdatePlayerSpeedLv, 1, save_range::kMaxUpgradeLevel)  \
+    X(PlayerStackLv, "KEY_PlayerStackLv", 1, OnUpdatePlayerStackLv, 1, save_range::kMaxUpgradeLevel)     \
+    X(StaffSpeedLv, "KEY_StaffSpeedLvl", 1, OnUpdateStaffSpeedLv, 1, save_range::kMaxUpgradeLevel)       \
+    X(StaffStackLv, "KEY_StaffStackLv", 1, OnUpdateStaffStackLv, 1, save_range::kMaxUpgradeLevel)        \
+    X(StaffAmount, "KEY_StaffAmount", 0, OnStaffUpdate, 0, save_range::kMaxStaff)                        \
+    X(StoreOfFarmLevel, "KEY_StoreOfFarmLevel", 1, OnUpdateStoreOfFarmLevel, 1, save_range::kMaxBarnLevel)
 
-// Direct integer values without an event: property, key, default.
-#define VT_USER_DATA_PLAIN_INTS(X)                                \
-    X(StoreUnlockedId, "KEY_StoreUnlockedId", 0)                  \
-    X(TutorialIndex, "KEY_TutorialIndex", 1)                      \
-    X(TutorialBarIndex, "KEY_IsTutorialBar", 1)                   \
-    X(IsBarTutorial, "KEY_IsBarTutorial", 1)                      \
-    X(WaitingTimeOfButtonBar, "KEY_WaitingTimeOfButtonBar", 1800) \
-    X(HideDebug, "KEY_HIDE_DEBUG", 0)
+// Direct integer values without an event: property, key, default, range.
+// Nothing reads the bar's waiting time or the debug switch as a number, so
+// they keep whatever is stored.
+#define VT_USER_DATA_PLAIN_INTS(X)                                                      \
+    X(StoreUnlockedId, "KEY_StoreUnlockedId", 0, 0, save_range::kStallCount)            \
+    X(TutorialIndex, "KEY_TutorialIndex", 1, 1, save_range::kMaxTutorialIndex)          \
+    X(TutorialBarIndex, "KEY_IsTutorialBar", 1, 1, save_range::kMaxBarTutorialIndex)    \
+    X(IsBarTutorial, "KEY_IsBarTutorial", 1, 0, 1)                                      \
+    X(WaitingTimeOfButtonBar, "KEY_WaitingTimeOfButtonBar", 1800, kIntMin, kIntMax)     \
+    X(HideDebug, "KEY_HIDE_DEBUG", 0, kIntMin, kIntMax)
 
 // The crops in FieldType order.
 #define VT_USER_DATA_CROPS(X) \
@@ -112,11 +119,11 @@ class UserData {
 public:
     UserData() = delete;
 
-#define VT_DECLARE_EVENT_INT(Name, Key, Default, Ev) \
+#define VT_DECLARE_EVENT_INT(Name, Key, Default, Ev, Min, Max) \
     static int Name();                               \
     static void Set##Name(int value);                \
     static inline Event<int> Ev;
-#define VT_DECLARE_PLAIN_INT(Name, Key, Default) \
+#define VT_DECLARE_PLAIN_INT(Name, Key, Default, Min, Max) \
     static int Name();                           \
     static void Set##Name(int value);
 #define VT_DECLARE_CROP(Crop)                               \
@@ -139,10 +146,17 @@ public:
 #undef VT_DECLARE_PLAIN_INT
 #undef VT_DECLARE_CROP
 
+    // Coins plus `amount` (earnings, bonuses, sales), held at the int limits
+    // rather than wrapping; a negative amount takes coins away down to 0.
+    static void AddCoins(int amount);
+
     // Per-crop counts for code that loops over crops. A type outside the enum
-    // reads 0 and is not written.
+    // reads 0 and is not written. Counts are held to 0 .. CountCeiling: what
+    // the carrier or the barn can hold (a carrier one harvest frame above its
+    // capacity), and a large ceiling for the store stock.
     static int Count(CropCount family, FieldType crop);
     static void SetCount(CropCount family, FieldType crop, int value);
+    static int CountCeiling(CropCount family);
     static int ThuHoach(FieldType crop) { return Count(CropCount::ThuHoach, crop); }
     static void SetThuHoach(FieldType crop, int v) { SetCount(CropCount::ThuHoach, crop, v); }
     static int ThuHoachStaff(FieldType crop) { return Count(CropCount::ThuHoachStaff, crop); }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/CollisionShapes/btShapeHull.h>
+
 #include "platform/log.h"
 
 namespace vt::engine {
@@ -12,6 +14,9 @@ namespace {
 // small enough that queries see the shape the game built.
 constexpr float kHullMargin = 0.005f;
 constexpr float kBoxMargin = 0.04f;
+// A hull of a detailed mesh (a cut piece of produce) is reduced to about this
+// many points: collision cost grows with them, and the eye cannot tell.
+constexpr int kMaxHullPoints = 42;
 
 bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -71,6 +76,16 @@ std::unique_ptr<btCollisionShape> Hull(const ShapeDesc& d, const glm::vec3& s, c
     }
     hull->recalcLocalAabb();
     hull->setMargin(kHullMargin);
+    if (added > kMaxHullPoints) {
+        btShapeHull reduced(hull.get());
+        if (reduced.buildHull(kHullMargin) && reduced.numVertices() >= 4) {
+            auto small = std::make_unique<btConvexHullShape>();
+            for (int i = 0; i < reduced.numVertices(); ++i) small->addPoint(reduced.getVertexPointer()[i], false);
+            small->recalcLocalAabb();
+            small->setMargin(kHullMargin);
+            return small;
+        }
+    }
     return hull;
 }
 

@@ -88,6 +88,7 @@ void Send(const Ref<Collider>& selfRef, const Ref<Collider>& otherRef, int phase
 
 bool ColliderBinding::Moved() const {
     const SceneObject& o = collider->Object();
+    if (o.TransformVersion() == pushedVersion) return false;
     if (o.Parent() == nullptr) {
         return !pushedAsRoot || o.LocalPosition() != pushedPosition || o.LocalRotation() != pushedRotation ||
                o.LocalScale() != pushedScale;
@@ -97,6 +98,7 @@ bool ColliderBinding::Moved() const {
 
 void ColliderBinding::MarkPushed() {
     const SceneObject& o = collider->Object();
+    pushedVersion = o.TransformVersion();
     pushedAsRoot = o.Parent() == nullptr;
     if (pushedAsRoot) {
         pushedPosition = o.LocalPosition();

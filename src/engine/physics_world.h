@@ -31,6 +31,9 @@ public:
     glm::vec3 pushedScale{0.0f};
     glm::mat4 pushed{0.0f};
     bool pushedAsRoot = false;
+    // The object's transform version at that moment: while it stays the same,
+    // nothing moved and the values need no comparing.
+    std::uint64_t pushedVersion = ~0ull;
     glm::vec3 shapeScale{1.0f};   // scale baked into the shape
     std::uint64_t shapeVersion = 0;
     bool smoothMove = false;      // kinematic: the next push carries velocity

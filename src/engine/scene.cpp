@@ -203,42 +203,95 @@ void SceneObject::PropagateActive(bool becameActive) {
     }
 }
 
-void SceneObject::SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
-void SceneObject::SetLocalRotation(const glm::quat& r) { localRotation_ = r; }
-void SceneObject::SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+void SceneObject::TransformChanged() {
+    ++transformVersion_;
+    Uncache();
+}
+
+void SceneObject::Uncache() {
+    cached_ = 0;
+    for (SceneObject* c : children_) {
+        // Nothing cached there means nothing cached below: its version already
+        // moved on since anyone last read its world values.
+        if (c->cached_ == 0) continue;
+        ++c->transformVersion_;
+        c->Uncache();
+    }
+}
+
+void SceneObject::SetLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    TransformChanged();
+}
+void SceneObject::SetLocalRotation(const glm::quat& r) {
+    localRotation_ = r;
+    TransformChanged();
+}
+void SceneObject::SetLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    TransformChanged();
+}
 
 glm::vec3 SceneObject::LocalEulerAngles() const { return glm::degrees(glm::eulerAngles(localRotation_)); }
-void SceneObject::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = glm::quat(glm::radians(degrees)); }
+void SceneObject::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(glm::quat(glm::radians(degrees))); }
 
-glm::mat4 SceneObject::LocalToWorld() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.0f), localScale_);
-    return parent_ ? parent_->LocalToWorld() * local : local;
+const glm::mat4& SceneObject::WorldMatrix() const {
+    if (!(cached_ & kMatrix)) {
+        const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                                glm::scale(glm::mat4(1.0f), localScale_);
+        worldMatrix_ = parent_ ? parent_->WorldMatrix() * local : local;
+        cached_ |= kMatrix;
+    }
+    return worldMatrix_;
 }
+
+const glm::mat4& SceneObject::WorldToLocal() const {
+    if (!(cached_ & kInverse)) {
+        worldToLocal_ = glm::inverse(WorldMatrix());
+        cached_ |= kInverse;
+    }
+    return worldToLocal_;
+}
+
+glm::mat4 SceneObject::LocalToWorld() const { return WorldMatrix(); }
 
 glm::vec3 SceneObject::Position() const {
     if (parent_ == nullptr) return localPosition_;
-    return glm::vec3(parent_->LocalToWorld() * glm::vec4(localPosition_, 1.0f));
+    if (!(cached_ & kPosition)) {
+        worldPosition_ = glm::vec3(parent_->WorldMatrix() * glm::vec4(localPosition_, 1.0f));
+        cached_ |= kPosition;
+    }
+    return worldPosition_;
 }
 
 void SceneObject::SetPosition(const glm::vec3& world) {
-    if (parent_ == nullptr) {
-        localPosition_ = world;
-        return;
-    }
-    localPosition_ = glm::vec3(glm::inverse(parent_->LocalToWorld()) * glm::vec4(world, 1.0f));
+    SetLocalPosition(parent_ == nullptr ? world : glm::vec3(parent_->WorldToLocal() * glm::vec4(world, 1.0f)));
 }
 
-glm::quat SceneObject::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
+glm::quat SceneObject::Rotation() const {
+    if (parent_ == nullptr) return localRotation_;
+    if (!(cached_ & kRotation)) {
+        worldRotation_ = parent_->Rotation() * localRotation_;
+        cached_ |= kRotation;
+    }
+    return worldRotation_;
+}
 
 void SceneObject::SetRotation(const glm::quat& world) {
-    localRotation_ = parent_ ? glm::inverse(parent_->Rotation()) * world : world;
+    SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * world : world);
 }
 
 glm::vec3 SceneObject::EulerAngles() const { return glm::degrees(glm::eulerAngles(Rotation())); }
 void SceneObject::SetEulerAngles(const glm::vec3& degrees) { SetRotation(glm::quat(glm::radians(degrees))); }
 
-glm::vec3 SceneObject::LossyScale() const { return parent_ ? parent_->LossyScale() * localScale_ : localScale_; }
+glm::vec3 SceneObject::LossyScale() const {
+    if (parent_ == nullptr) return localScale_;
+    if (!(cached_ & kScale)) {
+        worldScale_ = parent_->LossyScale() * localScale_;
+        cached_ |= kScale;
+    }
+    return worldScale_;
+}
 
 glm::vec3 SceneObject::Forward() const { return Rotation() * glm::vec3(0.0f, 0.0f, 1.0f); }
 glm::vec3 SceneObject::Right() const { return Rotation() * glm::vec3(1.0f, 0.0f, 0.0f); }
@@ -267,13 +320,14 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
         parent_->children_.push_back(this);
         persistent_ = false;
     }
+    TransformChanged();
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         const glm::vec3 ps = parent_ ? parent_->LossyScale() : glm::vec3(1.0f);
-        localScale_ = glm::vec3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
+        SetLocalScale(glm::vec3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
                                 ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
-                                ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
+                                ps.z != 0 ? worldScale.z / ps.z : worldScale.z));
     }
     const bool nowActive = ActiveInHierarchy();
     if (wasActive != nowActive) PropagateActive(nowActive);
@@ -396,7 +450,8 @@ const Scene::TypedComponents& Scene::ComponentsOf(const std::type_info& type, vo
     if (entry.version != componentsVersion_) {
         entry.list.clear();
         for (Component* c : all_)
-            if (void* t = cast(c)) entry.list.emplace_back(c, t);
+            if (!c->destroyed_)
+                if (void* t = cast(c)) entry.list.emplace_back(c, t);
         entry.version = componentsVersion_;
     }
     return entry.list;
@@ -445,12 +500,15 @@ void Scene::TearDown(SceneObject* root) {
             c->destroyed_ = true;
             c->DestroySequences();
             c->MarkDead();
+            ++deadComponents_;
         }
         o->MarkDead();
+        ++deadObjects_;
     }
     if (root->parent_ != nullptr) {
         std::erase(root->parent_->children_, root);
         root->parent_ = nullptr;
+        root->TransformChanged();
     }
     dirtyLists_ = true;
 }
@@ -507,6 +565,7 @@ void Scene::FlushDestroyed() {
             c->destroyed_ = true;
             c->DestroySequences();
             c->MarkDead();
+            ++deadComponents_;
             dirtyLists_ = true;
         }
         std::vector<SceneObject*> roots;
@@ -518,9 +577,16 @@ void Scene::FlushDestroyed() {
     }
     if (!dirtyLists_) return;
     dirtyLists_ = false;
+    ++componentsVersion_;
+    // The dead stay in the lists, skipped by every walk, until they are an
+    // eighth of them: then one pass frees them all, so a frame that destroys a
+    // few objects does not walk every object and component.
+    if (deadObjects_ * 8 >= objects_.size() + 512 || deadComponents_ * 8 >= all_.size() + 512) Compact();
+}
+
+void Scene::Compact() {
     auto dead = [](Component* c) { return c->destroyed_; };
     std::erase_if(all_, dead);
-    ++componentsVersion_;
     std::erase_if(updates_, dead);
     std::erase_if(lateUpdates_, dead);
     std::erase_if(fixedUpdates_, dead);
@@ -530,6 +596,9 @@ void Scene::FlushDestroyed() {
         if (o->IsAlive()) std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
     }
     std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return !o->IsAlive(); });
+    deadObjects_ = 0;
+    deadComponents_ = 0;
+    ++componentsVersion_;
 }
 
 void Scene::Clear() {
@@ -542,6 +611,7 @@ void Scene::Clear() {
     FlushDestroyed();
     dirtyLists_ = true;
     FlushDestroyed();
+    Compact();
 }
 
 void Scene::BroadcastPause(bool paused) {

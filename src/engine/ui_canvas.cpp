@@ -40,6 +40,8 @@ glm::vec2 UISystem::UIToScreen(const glm::vec2& ui) {
     return ui * k + px * 0.5f;
 }
 
+UiRect UISystem::UIToScreen(const UiRect& ui) { return {UIToScreen(ui.min), UIToScreen(ui.max)}; }
+
 glm::vec2 UISystem::WidgetScreenCenter(const SceneObject& object) { return UIToScreen(Canvas::UiPosition(object)); }
 
 }  // namespace vt::engine

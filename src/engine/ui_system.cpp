@@ -55,7 +55,7 @@ void WalkScene(Fn visit) {
     withWidgets.erase(std::unique(withWidgets.begin(), withWidgets.end()), withWidgets.end());
     std::size_t order = 0;
     for (const auto& o : CurrentScene().Objects())
-        if (o->Parent() == nullptr) Walk(*o, 1.0f, 0, order, visit, withWidgets);
+        if (o->Parent() == nullptr && o->IsAlive()) Walk(*o, 1.0f, 0, order, visit, withWidgets);
 }
 
 bool Catches(const Widget& w) {

@@ -84,12 +84,15 @@ void CarryStack::DeStackAnim(int fruitIdx, const glm::vec3& p) {
     const int pieces = staff_ ? Random::Range(1, 4) : 4;
     const glm::vec3 start = staff_ ? p : glm::vec3(p.x - 0.5f, p.y + 0.5f, p.z + 0.5f);
     const float wait = staff_ ? 0.1f * static_cast<float>(pieces) : 0.4f;
+    // Pieces leave the pile at the size its items are drawn.
+    const float scale = 0.2f * (stackParrent ? stackParrent->LossyScale().x : 1.0f);
     for (int j = 0; j < pieces; ++j) {
         SceneObject* piece = Instantiate(gm->FruitListNoBody[idx], parent);
         if (piece == nullptr) return;
         piece->SetActive(true);
         piece->SetPosition(start);
-        piece->SetLocalScale(glm::vec3(0.2f));
+        piece->SetLocalScale(glm::vec3(scale));
+        if (auto* fruit = piece->GetComponent<Fruit>()) fruit->isFlight = true;
         const int r1 = Random::Range(0, 9);
         const int r2 = Random::Range(0, 9);
         const glm::vec3 land{p.x + 0.5f * r1 - 4.0f, p.y + 0.5f, p.z + 0.5f * r2};

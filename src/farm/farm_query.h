@@ -34,13 +34,14 @@ inline bool SphereTouchesTile(const glm::vec3& centre, float radius, const glm::
 
 // The fields in front of a walker (the farmer, a staff member): calls
 // `touched(field)` for every field of the groups whose touch test meets the
-// circle round `pos`; says whether there was any.
+// circle round `pos`; says whether there was any. Groups out of reach as a
+// whole are passed over without testing their fields.
 template <typename Fn>
 bool ForFieldsInReach(const std::vector<Ref<TheFieldGroupStatus>>& groups, const glm::vec3& pos, float radius, Fn&& touched) {
     bool any = false;
     for (const auto& groupRef : groups) {
         const TheFieldGroupStatus* group = groupRef.Get();
-        if (group == nullptr) continue;
+        if (group == nullptr || !group->MayReach(pos, radius)) continue;
         for (const auto& fieldRef : group->FieldList) {
             TheField* field = fieldRef.Get();
             if (field == nullptr || !field->TouchedBy(pos, radius)) continue;

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "core/field_type.h"
+#include "core/save_ranges.h"
 
 namespace vt::farm {
 
@@ -73,9 +74,9 @@ constexpr int RowsFor(int count) {
     return count / kAmountPerRow + (count % kAmountPerRow != 0 ? 1 : 0);
 }
 
-constexpr int BarnCapacity(int barnLevel) { return barnLevel * 50 + 50; }
-constexpr int PlayerCapacity(int stackLevel) { return stackLevel * 20 + 30; }
-constexpr int StaffCapacity(int stackLevel) { return stackLevel * 20 + 30; }
+using vt::BarnCapacity;
+constexpr int PlayerCapacity(int stackLevel) { return CarryCapacity(stackLevel); }
+constexpr int StaffCapacity(int stackLevel) { return CarryCapacity(stackLevel); }
 
 struct UnloadResult {
     bool moved = false;  // false: the barn was already full, nothing changed

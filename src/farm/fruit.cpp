@@ -15,12 +15,17 @@ void Fruit::Start() {
         Destroy(&Object());
 }
 
+void Fruit::OnDisable() {
+    if (isFlight) Destroy(&Object());
+}
+
 void Fruit::SetIskinamatic() {
     if (!body) body = Object().GetComponent<Rigidbody>();
     if (body) body->SetIsKinematic(true);
 }
 
 void Fruit::ThuHoach(const glm::vec3& p, FieldType seedType, bool isStaff) {
+    isFlight = true;
     SetIskinamatic();
     Object().SetPosition(p + glm::vec3(0.0f, 0.5f, 0.0f));
     const int a = Random::Range(0, 13);
@@ -46,6 +51,7 @@ void Fruit::Inspect(Inspector& out) const {
     out.Field("fruitType", static_cast<int>(fruitType));
     out.Field("IsFruitOfBar", IsFruitOfBar);
     out.Field("isPickedUp", isPickedUp_);
+    out.Field("isFlight", isFlight);
 }
 
 }  // namespace vt

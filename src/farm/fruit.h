@@ -15,11 +15,16 @@ public:
     FieldType fruitType = FieldType::Potato;
     std::function<float(float)> scaleCurve;
     Ref<Rigidbody> body;
+    // A harvest flight or an unload piece: the object lives only for its
+    // flight, whose last steps stop when the farm is hidden, so hiding it ends
+    // the flight for good rather than leaving the produce where it was.
+    bool isFlight = false;
 
     bool isPickedUp() const { return isPickedUp_; }
     void SetIsPickedUp(bool v) { isPickedUp_ = v; }
 
     void Start() override;
+    void OnDisable() override;
     // Harvest flight from the plant at `playerPos`.
     void ThuHoach(const glm::vec3& playerPos, FieldType seedType, bool isStaff);
     Sequence SeqThuHoach(FieldType seedType, bool isStaff);

@@ -18,12 +18,6 @@ void Show(const Ref<SceneObject>& o, bool v) {
     if (o) o->SetActive(v);
 }
 
-// A damaged record reads as its default.
-FieldData Sanitized(FieldData d) {
-    if (d.fieldStatus != 0 && d.fieldStatus != 1) return FieldData{};
-    if (d.landAmount < 0 || d.landAmount > 9) d.landAmount = 9;
-    return d;
-}
 }  // namespace
 
 void TheField::OnEnable() {
@@ -39,6 +33,7 @@ void TheField::OnEnable() {
 void TheField::Start() {
     started_ = true;
     worldCentre_ = Object().Position();
+    if (theFieldGroupStatus) theFieldGroupStatus->ForgetReach();
     if (auto* gm = GameManager::InstanceIfAny()) {
         gm->OnSpeedUp.Add(this, &TheField::SpeedUp);
         isSpeedUp = gm->IsSpeedUp;
@@ -54,14 +49,6 @@ void TheField::OnDisable() {
     if (IsActive) SaveAll();
     // The sound's own timer is cancelled with this component's sequences.
     isUnlockingSE = false;
-}
-
-void TheField::OnApplicationPause(bool paused) {
-    if (paused && IsActive) SaveAll();
-}
-
-void TheField::OnApplicationQuit() {
-    if (IsActive) SaveAll();
 }
 
 void TheField::SaveAll() {
@@ -100,7 +87,7 @@ void TheField::SpeedUp(bool value) {
 
 void TheField::LoadInit() {
     dataKey = UserData::FieldKey(fieldType, fieldIndex);
-    data = Sanitized(UserData::LoadField(dataKey));
+    data = UserData::LoadField(dataKey);
     isUnlocked = data.fieldStatus == 1;
     landAmount = data.landAmount;
     if (isUnlocked) {
@@ -109,6 +96,7 @@ void TheField::LoadInit() {
         if (landList_.empty()) GenerateLand(landAmount, false);
     } else {
         if (fieldCollider) fieldCollider->SetSize(glm::vec3(0.75f));
+        if (theFieldGroupStatus) theFieldGroupStatus->ForgetReach();
         priceInit = farm::FieldPrice(MyLevel);
         unlockPrice = priceInit;
         if (data.currentPrice < 0) {
@@ -160,6 +148,7 @@ void TheField::UnlockField() {
     Show(priceGroup, false);
     if (isSpeedUp) Show(speedUpEffect, true);
     if (fieldCollider) fieldCollider->SetSize({2.5f, 1.0f, 2.5f});
+    if (theFieldGroupStatus) theFieldGroupStatus->ForgetReach();
     const Ref<SceneObject>& view = fieldType == FieldType::LotusRoot ? lakeView : landView;
     if (view) {
         view->SetLocalScale({0.0f, 1.0f, 0.0f});
@@ -221,6 +210,15 @@ bool TheField::TouchedBy(const glm::vec3& centre, float radius) const {
     const auto* gm = GameManager::InstanceIfAny();
     if (gm != nullptr ? !gm->ActiveInScene(Object()) : !Object().ActiveInHierarchy()) return false;
     return farm::SphereTouchesBox(centre, radius, worldCentre_ + box->Center(), box->Size() * 0.5f);
+}
+
+bool TheField::ReachBox(glm::vec3& lo, glm::vec3& hi) const {
+    const BoxCollider* box = fieldCollider.Get();
+    if (box == nullptr || !started_) return false;
+    const glm::vec3 centre = worldCentre_ + box->Center(), half = glm::abs(box->Size() * 0.5f);
+    lo = centre - half;
+    hi = centre + half;
+    return true;
 }
 
 LandStatus TheField::GetLandStatus() const {

@@ -47,15 +47,16 @@ public:
     const glm::vec3& WorldCentre() const { return worldCentre_; }
     // Whether a sphere touches the field's collider while it is in the world.
     bool TouchedBy(const glm::vec3& centre, float radius) const;
+    // The corners of the box TouchedBy tests, whether or not the field is in the
+    // world; false before the field has started or without a collider.
+    bool ReachBox(glm::vec3& lo, glm::vec3& hi) const;
     void SetLandList(std::vector<Ref<TheLand>> list) { landList_ = std::move(list); }
 
     void OnEnable() override;
     void Start() override;
     void OnDisable() override;
-    void OnApplicationPause(bool paused) override;
-    // The periodic autosave keeps the same records a pause keeps.
+    // The field's record and its tiles', written whenever progress is saved.
     void SaveProgress() override { if (IsActive) SaveAll(); }
-    void OnApplicationQuit() override;
 
     void UpdateGameLevel(int value);
     void SpeedUp(bool value);

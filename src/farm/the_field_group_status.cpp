@@ -2,6 +2,7 @@
 
 #include "farm/the_field.h"
 #include "farm/the_land.h"
+#include "farm/farm_query.h"
 
 namespace vt {
 
@@ -51,6 +52,27 @@ farm::TileCounts TheFieldGroupStatus::Counts() const {
         }
     }
     return t;
+}
+
+bool TheFieldGroupStatus::MayReach(const glm::vec3& pos, float radius) const {
+    const std::int64_t frame = Time::FrameCount();
+    if (reachFrame_ != frame) {
+        reachFrame_ = frame;
+        reachAny_ = false;
+        glm::vec3 lo(0.0f), hi(0.0f);
+        for (const auto& ref : FieldList) {
+            const TheField* field = ref.Get();
+            glm::vec3 a, b;
+            if (field == nullptr || !field->ReachBox(a, b)) continue;
+            lo = reachAny_ ? glm::min(lo, a) : a;
+            hi = reachAny_ ? glm::max(hi, b) : b;
+            reachAny_ = true;
+        }
+        reachCentre_ = (lo + hi) * 0.5f;
+        reachHalf_ = (hi - lo) * 0.5f;
+    }
+    // The margin keeps rounding from ever turning away a field the exact test takes.
+    return reachAny_ && farm::SphereTouchesBox(pos, radius + 0.01f, reachCentre_, reachHalf_ + 0.01f);
 }
 
 LandStatus TheFieldGroupStatus::GetLandStatus() const { return farm::GroupStatus(Counts()); }

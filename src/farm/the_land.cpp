@@ -12,8 +12,7 @@ void TheLand::ShowLand(const std::string& fieldKey, int idx, FieldType type) {
     seedType = type;
     landKey = UserData::LandKey(fieldKey, idx);
     landData = UserData::LoadLand(landKey, idx, type);
-    // A damaged record reads as a cleared tile of this field's crop.
-    landData.landStatus = farm::SanitizeLandStatus(landData.landStatus);
+    // The tile is the one it was built as, whatever a damaged record says.
     landData.seedType = type;
     landData.landId = idx;
     landStatus = landData.landStatus;

@@ -12,6 +12,7 @@
 #include "core/user_data.h"
 #include "headless/object_json.h"
 #include "headless/protocol_ops.h"
+#include "platform/clock.h"
 #include "platform/log.h"
 
 namespace vt::headless {
@@ -31,7 +32,12 @@ void InstallQuitSignals() {
 
 bool QuitSignalled() { return quitSignal != 0; }
 
-HeadlessDriver::HeadlessDriver(const GameOptions& options) : game_(options) {}
+HeadlessDriver::PinnedClock::PinnedClock(const GameOptions& options) {
+    Clock::Pin(options.now.value_or(std::chrono::system_clock::now()));
+}
+HeadlessDriver::PinnedClock::~PinnedClock() { Clock::Unpin(); }
+
+HeadlessDriver::HeadlessDriver(const GameOptions& options) : clock_(options), game_(options) {}
 
 HeadlessDriver::~HeadlessDriver() { game_.Quit(); }
 

@@ -23,6 +23,12 @@ public:
 
 private:
     struct Impl;
+    // Pins the wall clock before the game reads it; unpinned again at the end.
+    struct PinnedClock {
+        explicit PinnedClock(const GameOptions& options);
+        ~PinnedClock();
+    };
+    PinnedClock clock_;
     GameApp game_;
     bool finished_ = false;
 };

@@ -1,5 +1,6 @@
 #include "headless/protocol_ops.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -10,8 +11,10 @@
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/settings_store.h"
+#include "platform/simulated_services.h"
 #include "platform/ui.h"
 #include "presentation/popup_view.h"
+#include "presentation/screen_fit.h"
 
 namespace vt::headless {
 namespace {
@@ -86,6 +89,8 @@ json ProtocolOps::Dispatch(const json& request) {
         {"app", &ProtocolOps::AppEvent},
         {"clock", &ProtocolOps::ClockOp},
         {"ad", &ProtocolOps::Ad},
+        {"analytics", &ProtocolOps::Analytics},
+        {"services", &ProtocolOps::Services},
     };
     for (const auto& [name, handler] : kOps) {
         if (op == name) return (this->*handler)(request);
@@ -94,7 +99,13 @@ json ProtocolOps::Dispatch(const json& request) {
 }
 
 void ProtocolOps::Frames(int n) {
-    for (int i = 0; i < n; ++i) game_.Frame(1.0f / 60.0f);
+    // The headless wall clock moves with the frames, so runs are reproducible.
+    constexpr auto kFrame = std::chrono::duration_cast<std::chrono::system_clock::duration>(
+        std::chrono::duration<double>(1.0 / 60.0));
+    for (int i = 0; i < n; ++i) {
+        game_.Frame(1.0f / 60.0f);
+        Clock::Advance(kFrame);
+    }
 }
 
 json ProtocolOps::Step(const json& r) {
@@ -170,7 +181,61 @@ json ProtocolOps::Find(const json& r) {
     return {{"ok", true}, {"objects", objects}};
 }
 
+namespace {
+// A rectangle in pixels, origin at the bottom left.
+json RectJson(const UiRect& ui) {
+    const UiRect px = UISystem::UIToScreen(ui);
+    return {{"x", px.min.x}, {"y", px.min.y}, {"width", px.Size().x}, {"height", px.Size().y}};
+}
+
+// The box an object's widgets cover together, in UI units.
+UiRect ObjectBounds(const SceneObject& object) {
+    bool any = false;
+    UiRect box;
+    for (const auto& c : object.Components()) {
+        const auto* w = dynamic_cast<const Widget*>(c.get());
+        if (w == nullptr || w->IsDestroyed()) continue;
+        const UiRect r = w->UiBounds();
+        box = any ? UiRect{glm::min(box.min, r.min), glm::max(box.max, r.max)} : r;
+        any = true;
+    }
+    return box;
+}
+
+// The open pop-up an object belongs to, or null.
+json PopupOf(const SceneObject& object) {
+    for (const SceneObject* o = &object; o != nullptr; o = o->Parent())
+        if (o->GetComponent<PopupView>() != nullptr) return o->Name();
+    return nullptr;
+}
+
+const char* KindOf(const SceneObject& object) {
+    if (object.GetComponent<UIButton>() != nullptr) return "button";
+    if (object.GetComponent<UILabel>() != nullptr) return "label";
+    if (object.GetComponent<UISprite>() != nullptr) return "sprite";
+    if (object.GetComponent<UIGrid>() != nullptr) return "grid";
+    return "panel";
+}
+
+json ListWidgets() {
+    json widgets = json::array();
+    std::vector<const SceneObject*> seen;
+    for (const Widget* w : UISystem::DrawList()) {
+        const SceneObject& o = w->Object();
+        if (std::find(seen.begin(), seen.end(), &o) != seen.end()) continue;
+        seen.push_back(&o);
+        widgets.push_back({{"name", o.Name()}, {"kind", KindOf(o)}, {"rect", RectJson(ObjectBounds(o))}, {"popup", PopupOf(o)}});
+    }
+    const glm::vec2 half = Canvas::UnitsSize() * 0.5f;
+    return {{"ok", true},
+            {"screen", RectJson({-half, half})},
+            {"safeArea", RectJson(SafeAreaRect())},
+            {"widgets", widgets}};
+}
+}  // namespace
+
 json ProtocolOps::Ui(const json& r) {
+    if (!r.contains("name")) return ListWidgets();
     const std::string name = RequireString(r, "name");
     SceneObject* object = CurrentScene().Find(name, true);
     Widget* widget = object ? object->GetComponent<Widget>() : nullptr;
@@ -178,6 +243,7 @@ json ProtocolOps::Ui(const json& r) {
     json out = {{"ok", true}, {"name", name}, {"visible", widget->Visible()}};
     const glm::vec3 p = object->LocalPosition();
     out["position"] = {p.x, p.y};
+    out["rect"] = RectJson(ObjectBounds(*object));
     if (auto* label = object->GetComponent<UILabel>()) {
         out["text"] = label->Text();
         out["colour"] = ColorJson(label->GetColor());
@@ -268,15 +334,57 @@ json ProtocolOps::AppEvent(const json& r) {
 json ProtocolOps::ClockOp(const json& r) {
     const double seconds = RequireNumber(r, "advance");
     if (seconds < 0 || seconds > 1e9) throw ProtocolError("advance must be between 0 and 1e9 seconds");
-    Clock::Advance(std::chrono::seconds(static_cast<long long>(std::llround(seconds))));
+    Clock::Advance(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+        std::chrono::duration<double>(seconds)));
     return Ok();
 }
 
 json ProtocolOps::Ad(const json& r) {
     const std::string action = RequireString(r, "action");
-    if (action != "close" && action != "reward" && action != "fail")
+    AdAnswer answer = AdAnswer::Close;
+    if (action == "reward") {
+        answer = AdAnswer::Reward;
+    } else if (action == "fail") {
+        answer = AdAnswer::Fail;
+    } else if (action != "close") {
         throw ProtocolError("action must be close, reward or fail");
-    throw ProtocolError("no ad is showing: the ad network answers every request at once");
+    }
+    SimulatedAdScreen* ads = SimulatedAds();
+    if (ads == nullptr) throw ProtocolError("no ad network");
+    const std::string refused = ads->Answer(answer);
+    if (!refused.empty()) throw ProtocolError(refused);
+    return Ok();
+}
+
+json ProtocolOps::Analytics(const json& r) {
+    SimulatedTelemetry* telemetry = SimulatedServicesTelemetry();
+    if (telemetry == nullptr) throw ProtocolError("no analytics service");
+    if (r.contains("export")) {
+        if (!r["export"].is_boolean()) throw ProtocolError("field \"export\" must be a boolean");
+        if (r["export"].get<bool>()) return {{"ok", true}, {"jsonl", telemetry->ExportJsonLines()}};
+    }
+    json events = json::array();
+    for (const auto& e : telemetry->QueuedEvents()) {
+        events.push_back({{"id", e.id}, {"service", e.service}, {"name", e.name},
+                          {"time", Clock::FormatIsoUtc(Clock::TimePoint(std::chrono::milliseconds(e.unixMillis)))}});
+    }
+    return {{"ok", true}, {"events", events}};
+}
+
+json ProtocolOps::Services(const json&) {
+    SimulatedAdScreen* ads = SimulatedAds();
+    SimulatedTelemetry* telemetry = SimulatedServicesTelemetry();
+    if (ads == nullptr || telemetry == nullptr) throw ProtocolError("no simulated services");
+    const ShownAd shown = ads->Shown();
+    const char* kind = shown.kind == ShownAdKind::Interstitial ? "interstitial"
+                       : shown.kind == ShownAdKind::Rewarded   ? "rewarded"
+                                                               : "none";
+    return {{"ok", true},
+            {"ad", {{"showing", kind}, {"seconds", shown.seconds}, {"rewardEarned", shown.rewardEarned}}},
+            {"banner", ads->BannerVisible()},
+            {"attributionConnects", telemetry->AttributionConnects()},
+            {"remoteFetches", telemetry->RemoteFetches()},
+            {"now", Clock::FormatIsoUtc(Clock::UtcNow())}};
 }
 
 }  // namespace vt::headless

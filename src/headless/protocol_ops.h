@@ -33,6 +33,8 @@ private:
     nlohmann::json AppEvent(const nlohmann::json& r);
     nlohmann::json ClockOp(const nlohmann::json& r);
     nlohmann::json Ad(const nlohmann::json& r);
+    nlohmann::json Analytics(const nlohmann::json& r);
+    nlohmann::json Services(const nlohmann::json& r);
 
     void Frames(int n);
     GameApp& game_;

@@ -1,9 +1,10 @@
 #pragma once
-// Autosave: the desktop client saves progress every 30 s of play, with the same
-// persistence a pause runs but without the pause's other reactions. A component
-// that keeps records (fields, land tiles, stalls) opts in by also deriving from
-// SavesProgress and saving them in SaveProgress(), usually the same call its
-// OnApplicationPause(true) makes. UserData::Save() runs after them.
+// Progress is made durable in one place, the application object: when the
+// application pauses, when it quits and every 30 s of game time. A component
+// that holds records in memory (a field with its tiles, a stall with its
+// earnings, coin pile and partly paid price) derives from SavesProgress and
+// writes them in SaveProgress(); every one of them writes, hidden ones too (a
+// stall keeps selling while the farm is shown), before the store is committed.
 #include "platform/engine.h"
 
 namespace vt {
@@ -14,9 +15,9 @@ public:
     virtual void SaveProgress() = 0;
 };
 
-// Every active opted-in component of the scene saves its records.
+// Every record keeper of the scene, active or not, writes its records.
 inline int RunSaveProgress(Scene& scene) {
-    const auto savers = scene.FindObjectsOfType<SavesProgress>();
+    const auto savers = scene.FindObjectsOfType<SavesProgress>(true);
     for (SavesProgress* s : savers) s->SaveProgress();
     return static_cast<int>(savers.size());
 }

@@ -182,6 +182,9 @@ public:
     glm::vec3 Right() const;
     glm::vec3 Up() const;
     void LookAt(const glm::vec3& worldTarget);
+    // Grows whenever the world transform may have changed (its own or an
+    // ancestor's): equal numbers mean the same world transform.
+    std::uint64_t TransformVersion() const { return transformVersion_; }
 
     SceneObject* Parent() const { return parent_; }
     void SetParent(SceneObject* parent, bool worldPositionStays = true);
@@ -211,6 +214,12 @@ private:
     void AttachComponent(std::unique_ptr<Component> c, unsigned callbacks);
     void PropagateActive(bool becameActive);
     void CollectSubtree(std::vector<SceneObject*>& out);
+    // The local transform or the parent changed: the cached world values of
+    // this object and everything below it are stale.
+    void TransformChanged();
+    void Uncache();
+    const glm::mat4& WorldMatrix() const;
+    const glm::mat4& WorldToLocal() const;  // the inverse of WorldMatrix()
 
     Scene* scene_;
     std::string name_;
@@ -221,6 +230,17 @@ private:
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    // World values, computed on first read after a change. A child caches a
+    // value only after its parent has, so an object with nothing cached has
+    // nothing cached below it either.
+    enum CachedBits : unsigned { kMatrix = 1, kInverse = 2, kRotation = 4, kScale = 8, kPosition = 16 };
+    mutable unsigned cached_ = 0;
+    mutable glm::mat4 worldMatrix_{1.0f};
+    mutable glm::mat4 worldToLocal_{1.0f};
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 worldScale_{1.0f};
+    mutable glm::vec3 worldPosition_{0.0f};
+    std::uint64_t transformVersion_ = 0;
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
@@ -319,6 +339,8 @@ public:
     T* FindObjectOfType(bool includeInactive = false) const;
     template <typename T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    // Objects in creation order; destroyed ones (IsAlive() false) may linger
+    // until the scene frees them in one go.
     const std::vector<std::unique_ptr<SceneObject>>& Objects() const { return objects_; }
 
     // Removes every object that is not persistent, running their teardown.
@@ -342,6 +364,7 @@ private:
     void EnableComponent(Component* c);
     void DisableComponent(Component* c);
     void TearDown(SceneObject* o);
+    void Compact();  // frees the destroyed objects and components
     template <typename Fn>
     void ForEachLive(std::vector<Component*>& list, Fn&& fn);
     // Every component that is a `type`, paired with its address as that type.
@@ -365,6 +388,8 @@ private:
     std::vector<SceneObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     bool dirtyLists_ = false;
+    std::size_t deadObjects_ = 0;     // destroyed, not yet freed
+    std::size_t deadComponents_ = 0;
     std::uint64_t componentsVersion_ = 0;
     struct TypeIndexEntry {
         std::uint64_t version = ~0ull;

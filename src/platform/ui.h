@@ -20,6 +20,16 @@ namespace engine {
 
 constexpr float kUiScreenHeight = 1136.0f;
 
+// An axis-aligned rectangle, in UI units or in pixels.
+struct UiRect {
+    glm::vec2 min{0.0f}, max{0.0f};
+    glm::vec2 Size() const { return max - min; }
+    glm::vec2 Center() const { return (min + max) * 0.5f; }
+    bool Contains(const UiRect& other) const {
+        return other.min.x >= min.x && other.min.y >= min.y && other.max.x <= max.x && other.max.y <= max.y;
+    }
+};
+
 // Marks the root of a widget tree.
 class Canvas : public Component {
 public:
@@ -52,6 +62,9 @@ public:
     glm::vec2 UiSize() const;
     // Whether a UI point lies on the widget's rectangle (rotation and scale applied).
     bool Contains(const glm::vec2& uiPoint) const;
+    // The axis-aligned box of what the widget covers, in UI units (rotation and
+    // scale applied); a label's is the extent of its drawn text.
+    virtual UiRect UiBounds() const;
     Tween FadeTo(float alpha, float duration);
     void Inspect(Inspector& out) const override;
 
@@ -64,19 +77,31 @@ class UILabel : public Widget {
 public:
     enum class Alignment { Left, Center, Right };
     const std::string& Text() const { return text_; }
-    void SetText(std::string text) { text_ = std::move(text); }
+    // With a maximum width set, a text that would run wider is drawn smaller
+    // (never larger than the font size it had when the width was set).
+    void SetText(std::string text);
+    float MaxWidth() const { return maxWidth_; }
+    void SetMaxWidth(float width);
     Color GetColor() const { return color_; }
     void SetColor(const Color& c) { color_ = c; }
     float fontSize = 32.0f;
     const std::string& Font() const { return font_; }
     void SetFont(std::string font) { font_ = std::move(font); }
     Alignment alignment = Alignment::Center;
+    // The drawn text's width and height in the label's own units, estimated the
+    // way the glyphs run: about 0.6 em for a Latin letter or digit, a full em
+    // for a CJK one, 1.2 em a line.
+    glm::vec2 TextExtent() const;
+    UiRect UiBounds() const override;
     void Inspect(Inspector& out) const override;
 
 private:
+    void FitMaxWidth();
     std::string text_;
     Color color_{1.0f, 1.0f, 1.0f, 1.0f};
     std::string font_;
+    float maxWidth_ = 0.0f;
+    float fullFontSize_ = 0.0f;
 };
 
 // Number of characters (UTF-8 code points) of a text.
@@ -248,6 +273,8 @@ public:
     static glm::vec2 UIToScreen(const glm::vec2& ui);
     // Pixel position of an object's UI centre.
     static glm::vec2 WidgetScreenCenter(const SceneObject& object);
+    // A UI rectangle in pixels, origin at the bottom left.
+    static UiRect UIToScreen(const UiRect& ui);
     // The first widget of the object with that name in the running scene, hidden
     // ones included; null when there is none.
     static Widget* FindWidget(std::string_view name);
@@ -280,6 +307,7 @@ T* UISystem::FindWidget(std::string_view name) {
 using engine::Canvas;
 using engine::CharacterCount;
 using engine::TweenAlpha;
+using engine::UiRect;
 using engine::TweenFill;
 using engine::TweenPosition;
 using engine::TweenRotation;

@@ -107,4 +107,87 @@ void ForceFixiPhoneXButton::Start() {
     Object().SetLocalPosition(p);
 }
 
+SafeAreaInsets SafeAreaInsetsFor(int screenWidth, int screenHeight) {
+    if (screenWidth <= 0 || static_cast<float>(screenHeight) / static_cast<float>(screenWidth) <= 2.0f) return {};
+    // The home indicator of a notched phone is about 34 of its 812 points high.
+    return {Define::IPHONE_X_TOP_Y, 50.0f};
+}
+
+UiRect SafeAreaRect() {
+    const glm::vec2 half = Canvas::UnitsSize() * 0.5f;
+    const SafeAreaInsets in = SafeAreaInsetsFor(Screen::Width(), Screen::Height());
+    return {{-half.x, -half.y + in.bottom}, {half.x, half.y - in.top}};
+}
+
+void SafeAreaFit::MeasureContent() {
+    // In the group's own frame: undo its UI transform for every widget below it.
+    const glm::mat4 toGroup = glm::inverse(Canvas::UiMatrix(Object()));
+    bool any = false;
+    UiRect box;
+    std::vector<const SceneObject*> open{&Object()};
+    while (!open.empty()) {
+        const SceneObject* o = open.back();
+        open.pop_back();
+        for (const SceneObject* c : o->Children()) open.push_back(c);
+        for (const auto& c : o->Components()) {
+            const auto* w = dynamic_cast<const Widget*>(c.get());
+            // Panels and grids only group: what they hold is measured instead.
+            if (w == nullptr || dynamic_cast<const UIPanel*>(w) != nullptr || dynamic_cast<const UIGrid*>(w) != nullptr)
+                continue;
+            const UiRect r = w->UiBounds();
+            for (const glm::vec2 corner : {r.min, r.max, glm::vec2(r.min.x, r.max.y), glm::vec2(r.max.x, r.min.y)}) {
+                const glm::vec2 p(toGroup * glm::vec4(corner, 0.0f, 1.0f));
+                box.min = any ? glm::min(box.min, p) : p;
+                box.max = any ? glm::max(box.max, p) : p;
+                any = true;
+            }
+        }
+    }
+    extent = box;
+}
+
+void SafeAreaFit::Update() {
+    if (Canvas::UnitsSize() != appliedFor_) Apply();
+}
+
+void SafeAreaFit::Apply() {
+    appliedFor_ = Canvas::UnitsSize();
+    SceneObject& o = Object();
+    if (!measuredPosition_) {
+        designPosition_ = o.LocalPosition();
+        measuredPosition_ = true;
+    }
+    const UiRect safe = SafeAreaRect();
+    const glm::vec2 lo = safe.min + margin, hi = safe.max - margin;
+    const glm::vec2 size = extent.Size();
+    float s = 1.0f;
+    const bool anchored = o.GetComponent<UIAnchor>() != nullptr;
+    if (anchored) {
+        // Shrinks towards the anchored point until neither side reaches past
+        // the safe edge; up and down, the anchor and the notch shift place it.
+        const float at = Canvas::UiPosition(o).x;
+        auto limit = [&s](float room, float reach) {
+            if (reach > 0.0f) s = std::min(s, std::max(room, 0.0f) / reach);
+        };
+        limit(hi.x - at, extent.max.x);
+        limit(at - lo.x, -extent.min.x);
+    } else {
+        if (size.x > 0.0f) s = std::min(s, (hi.x - lo.x) / size.x);
+        if (size.y > 0.0f) s = std::min(s, (hi.y - lo.y) / size.y);
+    }
+    s = std::max(s, 0.0f);
+    o.SetLocalScale({s, s, o.LocalScale().z});
+    if (anchored) return;
+    // Moves the shrunk box back inside along each axis, as little as it can.
+    o.SetLocalPosition(designPosition_);
+    const glm::vec2 at = Canvas::UiPosition(o);
+    const glm::vec2 boxLo = at + extent.min * s, boxHi = at + extent.max * s;
+    glm::vec2 shift(0.0f);
+    for (int a = 0; a < 2; ++a) {
+        if (boxLo[a] < lo[a]) shift[a] = lo[a] - boxLo[a];
+        else if (boxHi[a] > hi[a]) shift[a] = hi[a] - boxHi[a];
+    }
+    o.SetLocalPosition(designPosition_ + glm::vec3(shift, 0.0f));
+}
+
 }  // namespace vt

@@ -85,4 +85,39 @@ public:
     void Start() override;
 };
 
+// The part of the screen nothing may be cut by, in UI units. Tall notched
+// phones (height / width above 2) lose a band at the top for the notch and
+// the status bar, as much as the top bar moves down for them, and one at the
+// bottom for the home indicator; other screens keep all of it.
+struct SafeAreaInsets {
+    float top = 0.0f;
+    float bottom = 0.0f;
+};
+SafeAreaInsets SafeAreaInsetsFor(int screenWidth, int screenHeight);
+UiRect SafeAreaRect();  // for the current screen
+
+// Keeps a group of widgets inside the safe area: it shrinks the group
+// uniformly, never grows it, so that its content with `margin` to spare fits.
+// An anchored group keeps its anchor's place and shrinks towards it until it
+// fits across (the anchor and the notch shift settle its height); any other
+// group also moves, as little as it can, to stay inside. It follows screen
+// size changes.
+class SafeAreaFit : public Component {
+public:
+    // The content's box in the group's own units, around its origin.
+    UiRect extent;
+    float margin = 12.0f;
+    // Takes `extent` from every drawn or pressable widget below the group,
+    // hidden ones too, as they are laid out now; called once the scene is built.
+    void MeasureContent();
+    void OnEnable() override { Apply(); }
+    void Update() override;
+    void Apply();
+
+private:
+    glm::vec3 designPosition_{0.0f};
+    bool measuredPosition_ = false;
+    glm::vec2 appliedFor_{-1.0f};
+};
+
 }  // namespace vt

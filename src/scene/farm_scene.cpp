@@ -3,6 +3,7 @@
 // the tutorial guidance.
 #include "scene/farm_scene.h"
 
+#include <cmath>
 #include <string>
 
 #include "core/define.h"
@@ -21,6 +22,7 @@
 #include "scene/assets.h"
 #include "scene/farm_layout.h"
 #include "scene/farm_ui.h"
+#include "scene/guide_marker.h"
 #include "scene/object_builders.h"
 #include "scene/scene_context.h"
 
@@ -114,18 +116,29 @@ StoreOfFarm* BuildBarn(SceneContext& ctx, const FarmLayout& layout) {
     auto* barn = barnObj->AddComponent<StoreOfFarm>();
     barn->storeLevelLabel = Text(scene, barnObj, "StoreOfFarm.storeLevelLabel", "等级.1", {0.0f, 4.2f, -1.6f});
 
-    // The board's pieces move and stretch by fixed numbers as crops come;
-    // at three quarters size from this anchor it floats just above the barn's
-    // roof, clear of the fields behind it.
-    SceneObject* anchor = Object(scene, ctx.farm, "StoreOfFarm.boardAnchor", layout.boardAnchor);
-    anchor->SetLocalScale(glm::vec3(0.75f));
+    // The board's pieces move and stretch by fixed numbers as crops come,
+    // from this anchor. At full size, leaning back to face the camera, a row
+    // is tall enough for its stock text and its crop; the anchor is moved so
+    // that the board still floats just above the barn's roof, clear of the
+    // fields behind it, where the layout's three-quarter-size board stood.
+    constexpr float kBoardScale = 1.0f, kLayoutScale = 0.75f;
+    const glm::vec3 firstPlace(-11.0f, 3.5f, 12.0f);  // the board's place for up to three rows
+    SceneObject* anchor = Object(scene, ctx.farm, "StoreOfFarm.boardAnchor",
+                                 layout.boardAnchor + (kLayoutScale - kBoardScale) * firstPlace);
+    anchor->SetLocalScale(glm::vec3(kBoardScale));
     SceneObject* board = scene.CreateObject("StoreOfFarm.mainGroup", anchor);
     board->SetActive(false);
     barn->mainGroup = board;
-    barn->topFrame = Model(scene, board, "StoreOfFarm.topFrame", "barn_board_top", {0.0f, 8.0f, 0.0f});
-    barn->centerFrame = Model(scene, board, "StoreOfFarm.centerFrame", "barn_board_mid", {0.0f, 7.15f, 0.0f});
-    barn->bottomFrame = Model(scene, board, "StoreOfFarm.bottomFrame", "barn_board_bottom", {0.0f, 5.5f, 0.0f});
-    SceneObject* grid = scene.CreateObject("StoreOfFarm.myGrid", board);
+    // The lean turns about the board's middle, so the board keeps its place.
+    constexpr float kLean = 35.0f, kMiddle = 6.8f;
+    SceneObject* face = scene.CreateObject("StoreOfFarm.face", board);
+    face->SetLocalEulerAngles({kLean, 0.0f, 0.0f});
+    const float lean = glm::radians(kLean);
+    face->SetLocalPosition({0.0f, kMiddle * (1.0f - std::cos(lean)), -kMiddle * std::sin(lean)});
+    barn->topFrame = Model(scene, face, "StoreOfFarm.topFrame", "barn_board_top", {0.0f, 8.0f, 0.0f});
+    barn->centerFrame = Model(scene, face, "StoreOfFarm.centerFrame", "barn_board_mid", {0.0f, 7.15f, 0.0f});
+    barn->bottomFrame = Model(scene, face, "StoreOfFarm.bottomFrame", "barn_board_bottom", {0.0f, 5.5f, 0.0f});
+    SceneObject* grid = scene.CreateObject("StoreOfFarm.myGrid", face);
     grid->SetLocalPosition({0.0f, 7.6f, -0.1f});
     barn->myGrid = grid;
     ctx.gm.FruitListIcon.clear();
@@ -134,12 +147,19 @@ StoreOfFarm* BuildBarn(SceneContext& ctx, const FarmLayout& layout) {
         SceneObject* row = scene.CreateObject(name, grid);
         auto* item = row->AddComponent<ItemKho>();
         item->fieldType = crop;
-        SceneObject* icon = Model(scene, row, name + ".icon", ProduceModel(crop), {-1.2f, 0.0f, 0.0f});
-        icon->SetLocalScale(glm::vec3(0.3f));
+        // Each row: the crop on the left, then its gauge with the stock text
+        // over it; the text is sized to fit between its neighbours' rows.
+        SceneObject* icon = Model(scene, row, name + ".icon", ProduceModel(crop), {-0.8f, -0.2f, -0.05f});
+        icon->SetLocalScale(glm::vec3(kBoardIconScale));
+        // Burdock lies along the view and lotus root across the gauge.
+        if (crop == FieldType::Burdock) icon->SetLocalEulerAngles({0.0f, 60.0f, 0.0f});
+        if (crop == FieldType::LotusRoot) icon->SetLocalScale(glm::vec3(kBoardIconScale * 0.75f));
+        icon->GetComponent<MeshRenderer>()->castShadow = false;
         Model(scene, row, name + ".bar", "stock_bar", {0.3f, 0.0f, 0.0f});
         item->fillSprite = Model(scene, row, name + ".fillSprite", "stock_bar_cover", {0.3f, 0.0f, -0.03f})
                                ->GetComponent<MeshRenderer>();
         item->amountLabel = Text(scene, row, name + ".amountLabel", "0/100", {0.3f, 0.0f, -0.1f});
+        item->amountLabel->characterSize = kBoardTextSize;
         row->SetActive(false);
         barn->itemList.emplace_back(item);
         ctx.gm.FruitListIcon.emplace_back(icon);
@@ -154,9 +174,7 @@ Player* BuildFarmer(SceneContext& ctx, SceneObject* origin, const FarmLayout& la
     player->startWithStore = layout.farmerStartWithStore;
     SceneObject* model = Model(scene, o, "Player.animator", "farmer");
     player->animator = model->AddComponent<Animator>();
-    SceneObject* pile = scene.CreateObject("Player.stackParrent", model);
-    pile->SetLocalPosition({0.0f, 1.0f, -0.35f});
-    player->stack.stackParrent = pile;
+    player->stack.stackParrent = BuildCarryAnchor(scene, model, "Player.stackParrent");
     TextMesh* maxText = Text(scene, o, "Player.maxText", Define::IsJapanese() ? "満杯" : "MAX", {0.0f, 2.8f, 0.0f});
     maxText->Object().SetActive(false);
     player->stack.maxText = &maxText->Object();
@@ -166,10 +184,11 @@ Player* BuildFarmer(SceneContext& ctx, SceneObject* origin, const FarmLayout& la
         tool->SetActive(false);
         player->ToolList.emplace_back(tool);
     }
-    SceneObject* arrow = Model(scene, o, "Player.ArrowTut", "arrow", {0.0f, 0.1f, 0.0f});
+    SceneObject* arrow = Model(scene, o, "Player.ArrowTut", "guide_arrow", {0.0f, 0.1f, 0.0f});
     auto* arrowTut = arrow->AddComponent<ArrowTUT>();
     arrowTut->arrow = arrow->GetComponent<MeshRenderer>();
     player->ArrowTut = arrow;
+    BuildEdgeMarker(ctx, "farm", arrow);
     return player;
 }
 

@@ -67,9 +67,7 @@ SceneObject* BuildStaff(Scene& scene, SceneObject* parent) {
     auto* staff = o->AddComponent<TheStaff>();
     SceneObject* model = Model(scene, o, "TheStaff.animator", "staff");
     staff->animator = model->AddComponent<Animator>();
-    SceneObject* pile = scene.CreateObject("TheStaff.stackParrent", model);
-    pile->SetLocalPosition({0.0f, 1.0f, -0.35f});
-    staff->stack.stackParrent = pile;
+    staff->stack.stackParrent = BuildCarryAnchor(scene, model, "TheStaff.stackParrent");
     TextMesh* maxText = Text(scene, o, "TheStaff.maxText", "MAX", {0.0f, 2.8f, 0.0f});
     staff->stack.maxText = &maxText->Object();
     maxText->Object().SetActive(false);
@@ -103,6 +101,16 @@ std::string FruitNoBodyTemplate(FieldType crop) {
     return "Prefabs/FARM/FruitNoBody_" + std::string(FieldTypeName(crop));
 }
 std::string ProduceModel(FieldType crop) { return "produce_" + ModelCrop(crop); }
+
+SceneObject* BuildCarryAnchor(Scene& scene, SceneObject* model, const std::string& name) {
+    // Pile items sit at a fifth of their size, a tenth of a unit apart: the
+    // anchor's scale makes that a produce-sized row every 0.4, starting at the
+    // waist and just behind the back of a figure 1.7 tall.
+    SceneObject* pile = scene.CreateObject(name, model);
+    pile->SetLocalPosition({0.0f, 0.7f, 0.14f});
+    pile->SetLocalScale(glm::vec3(kCarryAnchorScale));
+    return pile;
+}
 
 void RegisterFarmTemplates(Application& app) {
     app.RegisterTemplate(TheField::kLandTemplate, [](Scene& s, SceneObject* p) { return BuildLand(s, p); });

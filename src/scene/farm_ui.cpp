@@ -69,8 +69,9 @@ void BuildBarnPanel(SceneContext& ctx, StoreOfFarm& barn, Player& player) {
     UISprite* veil = ui.Sprite(panel, "StoreOfFarm.veil", "popup_veil", {0, 0}, {2000, 1136}, -1);
     veil->SetColor({0.0f, 0.0f, 0.0f, 0.5f});
     veil->blocksTouches = true;
-    ui.Sprite(panel, "StoreOfFarm.frame", "popup_frame", {0, 0}, {600, 900});
-    ui.Label(panel, "StoreOfFarm.title", t.title, {0, 390}, 48, 2);
+    SceneObject* body = ui.PopupBody(panel);
+    ui.Sprite(body, "StoreOfFarm.frame", "popup_frame", {0, 0}, {600, 900});
+    ui.Label(body, "StoreOfFarm.title", t.title, {0, 390}, 48, 2);
     barn.upgradeStoreUI = panel;
 
     struct Row {
@@ -106,18 +107,18 @@ void BuildBarnPanel(SceneContext& ctx, StoreOfFarm& barn, Player& player) {
     int i = 0;
     for (const Row& row : rows) {
         const std::string base = "StoreOfFarm.row" + std::to_string(i++);
-        ui.Sprite(panel, base, "popup_row", {0, y}, {560, 110});
-        ui.Label(panel, base + ".caption", row.caption, {-170, y + 22}, 28, 2);
-        if (row.level) *row.level = ui.Label(panel, row.levelName, "等级.1", {-170, y - 22}, 26, 2);
-        *row.value = ui.Label(panel, row.valueName, "", {0, y}, 32, 2);
-        UpgradeButton* button = PriceButton(ctx, panel, row.handler, {165, y});
+        ui.Sprite(body, base, "popup_row", {0, y}, {560, 110});
+        ui.Label(body, base + ".caption", row.caption, {-170, y + 22}, 28, 2);
+        if (row.level) *row.level = ui.Label(body, row.levelName, "等级.1", {-170, y - 22}, 26, 2);
+        *row.value = ui.Label(body, row.valueName, "", {0, y}, 32, 2);
+        UpgradeButton* button = PriceButton(ctx, body, row.handler, {165, y});
         button->Object().GetComponent<UIButton>()->onClick.Add(&barn, row.click);
         *row.button = button;
         y -= 120.0f;
     }
-    SceneObject* close = ui.Button(panel, "StoreOfFarm.OnButtonCloseClicked", "btn_close", "", {260, 410}, {80, 80}, 4);
+    SceneObject* close = ui.Button(body, "StoreOfFarm.OnButtonCloseClicked", "btn_close", "", {260, 410}, {80, 80}, 4);
     close->GetComponent<UIButton>()->onClick.Add(&barn, &StoreOfFarm::OnButtonCloseClicked);
-    UISprite* hand = ui.Sprite(panel, "StoreOfFarm.handAtBarnUpgrade", "hand", {230, 230}, {100, 100}, 6);
+    UISprite* hand = ui.Sprite(body, "StoreOfFarm.handAtBarnUpgrade", "hand", {230, 230}, {100, 100}, 6);
     hand->Object().SetActive(false);
     barn.handAtBarnUpgrade = &hand->Object();
     player.handAtBarnUpgrade = &hand->Object();

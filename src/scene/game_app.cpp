@@ -27,6 +27,10 @@ std::string GameApp::StorePath(const std::string& dataDir) {
     return (std::filesystem::path(dataDir) / "settings.db").string();
 }
 
+std::string GameApp::AnalyticsPath(const std::string& dataDir) {
+    return (std::filesystem::path(dataDir) / "analytics.db").string();
+}
+
 GameApp::GameApp(const GameOptions& options) {
     Screen::SetSize(options.screenWidth, options.screenHeight);
     Device::SetLanguage(ParseLanguage(options.language));
@@ -48,6 +52,12 @@ GameApp::GameApp(const GameOptions& options) {
         audio.AddClip(std::move(clip.name), std::move(clip.folder), clip.sampleRate, clip.channels,
                       std::move(clip.samples));
     }
+    ServiceInstallOptions services;
+    services.settings = LoadServiceSettings(options.dataDir, options.services);
+    services.analyticsPath = options.dataDir.empty() ? std::string() : AnalyticsPath(options.dataDir);
+    services.interactiveAds = options.interactiveAds;
+    services.seed = options.seed;
+    InstallSimulatedServices(*app_, services);
     RegisterGameTemplates(*app_);
     app_->RegisterSceneBuilder("Game", BuildGameScene);
     MainManager::CreateSelf();

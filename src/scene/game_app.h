@@ -4,10 +4,13 @@
 // desktop window and the headless driver) start the game through it.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "platform/clock.h"
 #include "platform/engine.h"
 #include "platform/settings_store.h"
+#include "platform/simulated_services.h"
 
 namespace vt {
 
@@ -18,6 +21,11 @@ struct GameOptions {
     int screenHeight = 1920;
     std::string language = "zh"; // ja, zh or en
     std::string deviceModel = "Desktop";
+    ServiceFlags services;        // over the data dir's services.json
+    bool interactiveAds = false;  // window: shown ads count down and earn by themselves
+    // Headless: the wall clock starts here (else at the system time) and moves
+    // 1/60 s a frame.
+    std::optional<Clock::TimePoint> now;
 };
 
 class GameApp {
@@ -33,6 +41,8 @@ public:
     // Delivers the application quit once (saves the game).
     void Quit();
     static std::string StorePath(const std::string& dataDir);
+    // The analytics queue, beside the save.
+    static std::string AnalyticsPath(const std::string& dataDir);
 
 private:
     std::unique_ptr<SettingsStore> store_;  // outlives the application's teardown

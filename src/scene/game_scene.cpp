@@ -48,6 +48,7 @@ void BuildLevelUpPopup(UiBuilder& ui, SceneObject* canvas, GameManager& gm) {
     auto* manager = popup->AddComponent<LevelUpManager>();
     ui.Sprite(popup, "LevelUpManager.frame", "popup_frame", {0, 0}, {560, 520});
     manager->textLevelUp = ui.Label(popup, "LevelUpManager.textLevelUp", "LEVEL UP!", {0, 35}, 56);
+    manager->textLevelUp->SetMaxWidth(500);  // the last level's headline is a long one
     manager->bonusCoinLabel = ui.Label(popup, "LevelUpManager.bonusCoinLabel", "+0", {0, -115}, 44);
     manager->newVegetableIcon = ui.Sprite(popup, "LevelUpManager.newVegetableIcon", "icon_1", {-50, -30}, {90, 90});
     manager->newVegetableIcon2 = ui.Sprite(popup, "LevelUpManager.newVegetableIcon2", "icon_2", {50, -30}, {90, 90});
@@ -126,8 +127,10 @@ void BuildGameScene(Scene& scene) {
     BuildFarmContent(ctx);
     BuildStoreContent(ctx);
     BuildPresentationContent(ctx);
+    BuildScreenFit(ctx);
 
     root->SetActive(true);
+    MeasureScreenFit(scene);
 }
 
 void RegisterGameTemplates(Application& app) {

@@ -79,7 +79,7 @@ void BuildSettingPanel(SceneContext& ctx, TitleManager& title) {
     dim->SetColor({0.0f, 0.0f, 0.0f, 0.45f});
     dim->blocksTouches = true;
 
-    UISprite* frame = ui.Sprite(panel, "TitleManager.mainFrameScale", "popup_frame", {0, 0}, {560, 640});
+    UISprite* frame = ui.Sprite(ui.PopupBody(panel), "TitleManager.mainFrameScale", "popup_frame", {0, 0}, {560, 640});
     auto* scale = frame->Object().AddComponent<TweenScale>();
     scale->from = glm::vec3(0.3f);
     scale->to = glm::vec3(1.0f);

@@ -24,6 +24,11 @@ void BuildFarmContent(SceneContext& ctx);
 void BuildStoreContent(SceneContext& ctx);
 // Title overlay, settings panel and the other screen-level presentation.
 void BuildPresentationContent(SceneContext& ctx);
+// Keeps the head-up display and the pop-ups inside the screen's safe area:
+// the fitters are added while the scene is built and measure what they hold
+// once it is awake.
+void BuildScreenFit(SceneContext& ctx);
+void MeasureScreenFit(Scene& scene);
 
 void RegisterFarmTemplates(Application& app);
 void RegisterStoreTemplates(Application& app);

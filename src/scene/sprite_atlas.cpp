@@ -310,6 +310,18 @@ void DragHint(Painter& p) {
            white);
 }
 
+// The marker at the screen's edge that points at an off-screen target: a
+// bright badge with a white arrow pointing right, turned by the widget.
+void EdgeMarkerBadge(Painter& p) {
+    const vec2 m(p.W() / 2, p.H() / 2);
+    p.Fill([&](vec2 q) { return Circle(q, m + vec2(0, 4), 54); }, Color{0, 0, 0, 0.3f});
+    p.Fill([&](vec2 q) { return Circle(q, m, 54); }, Hex(0xD84315));
+    p.Fill([&](vec2 q) { return Circle(q, m, 46); }, Hex(0xFFB300));
+    const Color white = Hex(0xFFFFFF);
+    p.Fill([&](vec2 q) { return RoundBox(q, m + vec2(-12, 0), vec2(20, 9), 3); }, white);
+    p.Fill([&](vec2 q) { return Triangle(q, m + vec2(34, 0), m + vec2(4, -26), m + vec2(4, 26)); }, white);
+}
+
 void Arrow(Painter& p) {
     const vec2 m(p.W() / 2, p.H() / 2);
     p.Fill([&](vec2 q) { return std::min(RoundBox(q, m + vec2(0, -20), vec2(16, 26), 4), Triangle(q, m + vec2(-40, 4), m + vec2(40, 4), m + vec2(0, 52))); },
@@ -395,7 +407,7 @@ const SpriteFrame& SpriteAtlas::Find(std::string_view name) {
 }
 
 bool SpriteAtlas::Draw(std::string_view name, SpriteFrame& frame) {
-    enum class Kind { None, Button, Icon, Coin, SwitchOn, SwitchOff, Frame, Ring, Gauge, Arrow, Logo, Veil, StockRow, GaugeBadge, StockFrame, Hand, DragHint };
+    enum class Kind { None, Button, Icon, Coin, SwitchOn, SwitchOff, Frame, Ring, Gauge, Arrow, Logo, Veil, StockRow, GaugeBadge, StockFrame, Hand, DragHint, EdgeMarker };
     Kind kind = Kind::None;
     int crop = 0;
     if (name.substr(0, 4) == "btn_") kind = Kind::Button;
@@ -410,6 +422,8 @@ bool SpriteAtlas::Draw(std::string_view name, SpriteFrame& frame) {
         kind = Kind::Hand;
     } else if (name == "tut_drag") {
         kind = Kind::DragHint;
+    } else if (name == "tut_edge_marker") {
+        kind = Kind::EdgeMarker;
     } else if (name == "stock_frame_top" || name == "stock_frame_mid" || name == "stock_frame_bottom") {
         kind = Kind::StockFrame;
     } else if (name == "gauge_item_icon_1" || name == "gauge_item_icon_2") {
@@ -463,6 +477,7 @@ bool SpriteAtlas::Draw(std::string_view name, SpriteFrame& frame) {
         }
         case Kind::StockFrame: StockFrame(p, name == "stock_frame_top" ? 0 : name == "stock_frame_mid" ? 1 : 2); break;
         case Kind::Hand: PointingHand(p); break;
+        case Kind::EdgeMarker: EdgeMarkerBadge(p); break;
         case Kind::DragHint:
             DragHint(p);
             frame.border = 40;

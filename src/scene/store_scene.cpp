@@ -11,7 +11,9 @@
 #include "platform/render.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
+#include "presentation/arrow_tut.h"
 #include "presentation/popup_view.h"
+#include "scene/guide_marker.h"
 #include "scene/object_builders.h"
 #include "scene/store_builders.h"
 #include "store/car_manager.h"
@@ -70,11 +72,14 @@ TheStore* BuildStall(SceneContext& ctx, const StoreLayout& layout, const StallLa
     bowl->SetLocalScale(glm::vec3(0.3f));
     bowl->SetActive(false);
     stall->bowl3D = bowl;
-    SceneObject* info = scene.CreateObject(key + ".infoGroup", group3D);
-    info->SetLocalPosition({0.0f, 5.0f, 0.0f});
+    // The levels are a sign over the awning: each number beside its icon.
+    SceneObject* info = Model(scene, group3D, key + ".infoGroup", "stall_badge", {0.0f, 3.6f, -0.5f});
+    info->GetComponent<MeshRenderer>()->castShadow = false;
     stall->infoGroup = info;
-    stall->storeLevelLabel = SizedText(scene, info, key + ".storeLevelLabel", {-0.8f, 0.0f, 0.0f}, 1.0f);
-    stall->speedLevelLabel = SizedText(scene, info, key + ".speedLevelLabel", {0.8f, 0.0f, 0.0f}, 1.0f);
+    stall->storeLevelLabel = SizedText(scene, info, key + ".storeLevelLabel", {-0.75f, 0.0f, -0.1f}, 0.9f);
+    stall->speedLevelLabel = SizedText(scene, info, key + ".speedLevelLabel", {0.85f, 0.0f, -0.1f}, 0.9f);
+    for (TextMesh* label : {stall->storeLevelLabel.Get(), stall->speedLevelLabel.Get()})
+        label->color = {0.3f, 0.2f, 0.16f, 1.0f};
     SceneObject* speedUp = scene.CreateObject(key + ".speedUpParticle", group3D);
     speedUp->AddComponent<ParticleEffect>()->effect = "speed_up";
     stall->speedUpParticle = speedUp;
@@ -120,9 +125,12 @@ void BuildStorePlayer(SceneContext& ctx, const StoreLayout& layout, StoreManager
     rig->SetUseGravity(false);
     player->rig = rig;
 
-    SceneObject* arrow = ModelAt(scene, o, "PlayerStore.ArrowTut", "arrow", layout.playerStart + glm::vec3(0, 0.05f, 0));
+    SceneObject* arrow =
+        ModelAt(scene, o, "PlayerStore.ArrowTut", "guide_arrow", layout.playerStart + glm::vec3(0, 0.05f, 0));
     arrow->SetActive(false);
+    arrow->AddComponent<ArrowTUT>()->arrow = arrow->GetComponent<MeshRenderer>();
     player->ArrowTut = arrow;
+    BuildEdgeMarker(ctx, "store", arrow);
     if (first != nullptr) {
         const glm::vec3 at = first->Object().Position();
         SceneObject* over = ModelAt(scene, ctx.store, "PlayerStore.Arrow3D", "arrow", at + glm::vec3(0, 4.0f, 0));

@@ -26,48 +26,55 @@ UpgradeButton* PriceButton(UiBuilder& ui, SceneObject* parent, const std::string
     return upgrade;
 }
 
-SceneObject* PopupRoot(UiBuilder& ui, SceneObject* parent, const std::string& name, glm::vec2 size, int depth) {
+// A pop-up's root (shown and hidden) and its body (where the content goes).
+struct Popup {
+    SceneObject* root;
+    SceneObject* body;
+};
+
+Popup PopupRoot(UiBuilder& ui, SceneObject* parent, const std::string& name, glm::vec2 size, int depth) {
     SceneObject* popup = ui.Panel(parent, name, {0, 0}, size, depth);
     popup->AddComponent<PopupView>();
     // The backdrop keeps touches off the buttons behind the pop-up.
     UISprite* backdrop = ui.Sprite(popup, name + ".backdrop", "popup_shade", {0, 0}, {2000, 3000}, 0);
     backdrop->blocksTouches = true;
     backdrop->SetColor({0, 0, 0, 0.5f});
-    ui.Sprite(popup, name + ".frame", "popup_frame", {0, 0}, size, 1);
+    SceneObject* body = ui.PopupBody(popup);
+    ui.Sprite(body, name + ".frame", "popup_frame", {0, 0}, size, 1);
     popup->SetActive(false);
-    return popup;
+    return {popup, body};
 }
 
 void BuildInfoPopup(UiBuilder& ui, SceneObject* parent, StoreManager& m) {
-    SceneObject* popup = PopupRoot(ui, parent, "StoreManager.upgradePopup", {600, 640}, 40);
-    ui.Label(popup, "StoreManager.upgradePopup.title", "摊位升级", {0, 250}, 48, 42);
-    ui.Label(popup, "StoreManager.upgradePopup.priceCaption", "价格", {-150, 130}, 34, 42);
-    m.storePriceLevelText = ui.Label(popup, "StoreManager.storePriceLevelText", "等级.1", {-150, 80}, 34, 42);
-    m.storeCurrentPriceText = ui.Label(popup, "StoreManager.storeCurrentPriceText", "100%", {-150, 30}, 40, 42);
+    const Popup popup = PopupRoot(ui, parent, "StoreManager.upgradePopup", {600, 640}, 40);
+    ui.Label(popup.body, "StoreManager.upgradePopup.title", "摊位升级", {0, 250}, 48, 42);
+    ui.Label(popup.body, "StoreManager.upgradePopup.priceCaption", "价格", {-150, 130}, 34, 42);
+    m.storePriceLevelText = ui.Label(popup.body, "StoreManager.storePriceLevelText", "等级.1", {-150, 80}, 34, 42);
+    m.storeCurrentPriceText = ui.Label(popup.body, "StoreManager.storeCurrentPriceText", "100%", {-150, 30}, 40, 42);
     m.storeButtonUpgradePrice =
-        PriceButton(ui, popup, "StoreManager.OnButtonUpgradeLevelClicked", "StoreManager.storeButtonUpgradePrice", {-150, -80});
+        PriceButton(ui, popup.body, "StoreManager.OnButtonUpgradeLevelClicked", "StoreManager.storeButtonUpgradePrice", {-150, -80});
     m.storeButtonUpgradePrice->Object().GetComponent<UIButton>()->onClick.Add(&m, &StoreManager::OnButtonUpgradeLevelClicked);
-    ui.Label(popup, "StoreManager.upgradePopup.speedCaption", "速度", {150, 130}, 34, 42);
-    m.storeSpeedLevelText = ui.Label(popup, "StoreManager.storeSpeedLevelText", "等级.1", {150, 80}, 34, 42);
-    m.storeCurrentSpeedText = ui.Label(popup, "StoreManager.storeCurrentSpeedText", "100%", {150, 30}, 40, 42);
+    ui.Label(popup.body, "StoreManager.upgradePopup.speedCaption", "速度", {150, 130}, 34, 42);
+    m.storeSpeedLevelText = ui.Label(popup.body, "StoreManager.storeSpeedLevelText", "等级.1", {150, 80}, 34, 42);
+    m.storeCurrentSpeedText = ui.Label(popup.body, "StoreManager.storeCurrentSpeedText", "100%", {150, 30}, 40, 42);
     m.storeButtonSpeedUp =
-        PriceButton(ui, popup, "StoreManager.OnButtonStoreSpeedUpClicked", "StoreManager.storeButtonSpeedUp", {150, -80});
+        PriceButton(ui, popup.body, "StoreManager.OnButtonStoreSpeedUpClicked", "StoreManager.storeButtonSpeedUp", {150, -80});
     m.storeButtonSpeedUp->Object().GetComponent<UIButton>()->onClick.Add(&m, &StoreManager::OnButtonStoreSpeedUpClicked);
-    SceneObject* close = ui.Button(popup, "StoreManager.OnButtonClosePopupClicked", "btn_close", "", {250, 270}, {80, 80}, 45);
+    SceneObject* close = ui.Button(popup.body, "StoreManager.OnButtonClosePopupClicked", "btn_close", "", {250, 270}, {80, 80}, 45);
     close->GetComponent<UIButton>()->onClick.Add(&m, &StoreManager::OnButtonClosePopupClicked);
-    SceneObject* hand = &ui.Sprite(popup, "StoreManager.handUpgradeUI", "tut_hand", {-100, -140}, {100, 100}, 47)->Object();
+    SceneObject* hand = &ui.Sprite(popup.body, "StoreManager.handUpgradeUI", "tut_hand", {-100, -140}, {100, 100}, 47)->Object();
     hand->SetActive(false);
     m.handUpgradeUI = hand;
-    m.upgradePopup = popup;
+    m.upgradePopup = popup.root;
 }
 
 void BuildOutOfVegetablePopup(UiBuilder& ui, SceneObject* parent, StoreManager& m) {
-    SceneObject* popup = PopupRoot(ui, parent, "StoreManager.popupOutOfVegetable", {560, 420}, 40);
-    ui.Label(popup, "StoreManager.popupOutOfVegetable.title", "蔬菜卖完了", {0, 120}, 48, 42);
-    ui.Label(popup, "StoreManager.popupOutOfVegetable.text", "请在农场收获生菜和番茄", {0, 20}, 30, 42);
-    SceneObject* ok = ui.Button(popup, "StoreManager.OnButtonClosePopupOutOfVegetable", "btn_get", "OK", {0, -120}, {220, 90}, 45);
+    const Popup popup = PopupRoot(ui, parent, "StoreManager.popupOutOfVegetable", {560, 420}, 40);
+    ui.Label(popup.body, "StoreManager.popupOutOfVegetable.title", "蔬菜卖完了", {0, 120}, 48, 42);
+    ui.Label(popup.body, "StoreManager.popupOutOfVegetable.text", "请在农场收获生菜和番茄", {0, 20}, 30, 42);
+    SceneObject* ok = ui.Button(popup.body, "StoreManager.OnButtonClosePopupOutOfVegetable", "btn_get", "OK", {0, -120}, {220, 90}, 45);
     ok->GetComponent<UIButton>()->onClick.Add(&m, &StoreManager::OnButtonClosePopupOutOfVegetable);
-    m.popupOutOfVegetable = popup;
+    m.popupOutOfVegetable = popup.root;
 }
 
 void BuildStockPanel(UiBuilder& ui, SceneObject* parent) {
@@ -115,16 +122,16 @@ void BuildStoreUi(SceneContext& ctx, SceneObject* storeUi, StoreManager& manager
 
 void BuildVendorUi(SceneContext& ctx, VendorManager& vendor) {
     UiBuilder& ui = ctx.ui;
-    SceneObject* popup = PopupRoot(ui, ctx.canvas, "VendorManager.popupUI", {580, 480}, 40);
-    ui.Label(popup, "VendorManager.popupUI.title", "收购商", {0, 170}, 48, 42);
-    ui.Label(popup, "VendorManager.popupUI.text", "把仓库里多余的蔬菜卖给我吧", {0, 90}, 28, 42);
-    ui.Sprite(popup, "VendorManager.popupUI.coin", "icon_coin", {-90, 0}, {64, 64}, 42);
-    vendor.priceText = ui.Label(popup, "VendorManager.priceText", "+0", {40, 0}, 48, 42);
-    SceneObject* sell = ui.Button(popup, "VendorManager.OnButtonSellClicked", "btn_get", "SELL", {0, -140}, {240, 90}, 45);
+    const Popup popup = PopupRoot(ui, ctx.canvas, "VendorManager.popupUI", {580, 480}, 40);
+    ui.Label(popup.body, "VendorManager.popupUI.title", "收购商", {0, 170}, 48, 42);
+    ui.Label(popup.body, "VendorManager.popupUI.text", "把仓库里多余的蔬菜卖给我吧", {0, 90}, 28, 42);
+    ui.Sprite(popup.body, "VendorManager.popupUI.coin", "icon_coin", {-90, 0}, {64, 64}, 42);
+    vendor.priceText = ui.Label(popup.body, "VendorManager.priceText", "+0", {40, 0}, 48, 42);
+    SceneObject* sell = ui.Button(popup.body, "VendorManager.OnButtonSellClicked", "btn_get", "SELL", {0, -140}, {240, 90}, 45);
     sell->GetComponent<UIButton>()->onClick.Add(&vendor, &VendorManager::OnButtonSellClicked);
-    SceneObject* close = ui.Button(popup, "VendorManager.OnButtonClosePopupClicked", "btn_close", "", {250, 200}, {80, 80}, 45);
+    SceneObject* close = ui.Button(popup.body, "VendorManager.OnButtonClosePopupClicked", "btn_close", "", {250, 200}, {80, 80}, 45);
     close->GetComponent<UIButton>()->onClick.Add(&vendor, &VendorManager::OnButtonClosePopupClicked);
-    vendor.popupUI = popup;
+    vendor.popupUI = popup.root;
 }
 
 }  // namespace vt

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/ui.h"
+#include "presentation/screen_fit.h"
 
 namespace vt {
 
@@ -24,6 +25,13 @@ public:
         a->offset = offset;
         a->Apply();
         return o;
+    }
+    // The pop-up's content, everything but its full-screen backdrop: the part
+    // that shrinks and moves to stay inside the safe area.
+    SceneObject* PopupBody(SceneObject* popup) {
+        SceneObject* body = Place(popup, popup->Name() + ".body", {0, 0});
+        body->AddComponent<SafeAreaFit>();
+        return body;
     }
     // An empty object: a pivot that groups, moves or scales its children.
     SceneObject* Node(SceneObject* parent, const std::string& name, glm::vec2 at) { return Place(parent, name, at); }

@@ -224,7 +224,7 @@ void PlayerStore::PickUps(const std::vector<Collider*>& near) {
             int amount = 0;
             const std::string& name = o.Name();
             std::from_chars(name.data(), name.data() + name.size(), amount);
-            UserData::SetCoins(UserData::Coins() + amount);
+            UserData::AddCoins(amount);
             CustomVibration::Do(EVibrationType::VibrateSuperLight_Peek);
             Destroy(&o);
         }

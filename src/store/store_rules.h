@@ -7,16 +7,17 @@
 #include <glm/glm.hpp>
 
 #include "core/field_type.h"
+#include "core/save_ranges.h"
 
 namespace vt {
 
 // Per-crop amounts indexed by FieldType value.
 using CropAmounts = std::array<int, kFieldTypeCount>;
 
-inline constexpr int kMaxStallLevel = 10;
-inline constexpr int kStallCount = 12;
+inline constexpr int kMaxStallLevel = save_range::kMaxStallLevel;
+inline constexpr int kStallCount = save_range::kStallCount;
 inline constexpr int kCustomersPerStall = 4;
-inline constexpr int kCoinLimit = 60;
+inline constexpr int kCoinLimit = save_range::kMaxCoinPile;
 inline constexpr int kPopupCountdownFrames = 80;
 inline constexpr int kAdUnlockSteps = 100;
 

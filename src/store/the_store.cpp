@@ -48,12 +48,6 @@ void TheStore::OnDisable() {
     UserData::OnUpdateGameLevel.Remove(this, &TheStore::UpdateGameLevel);
 }
 
-void TheStore::OnApplicationPause(bool paused) {
-    if (paused) Save();
-}
-
-void TheStore::OnApplicationQuit() { Save(); }
-
 void TheStore::Start() {
     if (auto* gm = GameManager::InstanceIfAny()) {
         gm->OnSpeedUp.Add(this, &TheStore::SpeedUp);
@@ -385,7 +379,7 @@ void TheStore::CheckBill() {
         const int i = static_cast<int>(crop);
         if (bill.stockAfter[i] != before[i]) UserData::SetCuaHang(crop, bill.stockAfter[i]);
     }
-    data.coinGet += bill.coins;
+    data.coinGet = SaturatingAdd(data.coinGet, bill.coins);
     if (data.coinCount < limitCoinAmount) {
         ++data.coinCount;
         PlaceCoin();
@@ -462,7 +456,7 @@ void TheStore::GetCoin(const glm::vec3& playerPos) {
     }
     CoinList.clear();
     if (!_wasStolen) {
-        UserData::SetCoins(UserData::Coins() + data.coinGet);
+        UserData::AddCoins(data.coinGet);
         CustomVibration::Do(EVibrationType::Success);
     }
     data.coinGet = 0;

@@ -73,10 +73,9 @@ public:
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
-    void OnApplicationPause(bool paused) override;
-    // The periodic autosave keeps the same records a pause keeps.
+    // The stall's record (earnings, coin pile, partly paid price), written
+    // whenever progress is saved.
     void SaveProgress() override { Save(); }
-    void OnApplicationQuit() override;
     void Inspect(Inspector& out) const override;
 
     // The store player.

@@ -130,7 +130,7 @@ void VendorManager::OnButtonSellClicked() {
     if (popupUI) popupUI->SetActive(false);
     FreezeFarmer(false);
     if (vendorPoint) vendorPoint->SetActive(false);
-    UserData::SetCoins(UserData::Coins() + TotalPrice);
+    UserData::AddCoins(TotalPrice);
     for (FieldType crop : kStoreCropOrder) {
         int& sell = SellOf(crop);
         UserData::SetKho(crop, std::max(0, UserData::Kho(crop) - sell));

@@ -74,30 +74,31 @@ struct IntProperty {
     int (*get)();
     void (*set)(int);
     int defaultValue;
+    int sample;  // a value in range other than the default
     Event<int>* event;
 };
 
 const IntProperty kIntProperties[] = {
-    {"KEY_COIN_AMOUNT", &UserData::Coins, &UserData::SetCoins, 500, &UserData::OnUpdateCoin},
-    {"KEY_GameLevel", &UserData::GameLevel, &UserData::SetGameLevel, 1, &UserData::OnUpdateGameLevel},
-    {"KEY_PlayerSpeedLevel", &UserData::PlayerSpeedLv, &UserData::SetPlayerSpeedLv, 1,
+    {"KEY_COIN_AMOUNT", &UserData::Coins, &UserData::SetCoins, 500, 120, &UserData::OnUpdateCoin},
+    {"KEY_GameLevel", &UserData::GameLevel, &UserData::SetGameLevel, 1, 12, &UserData::OnUpdateGameLevel},
+    {"KEY_PlayerSpeedLevel", &UserData::PlayerSpeedLv, &UserData::SetPlayerSpeedLv, 1, 11,
      &UserData::OnUpdatePlayerSpeedLv},
-    {"KEY_PlayerStackLv", &UserData::PlayerStackLv, &UserData::SetPlayerStackLv, 1,
+    {"KEY_PlayerStackLv", &UserData::PlayerStackLv, &UserData::SetPlayerStackLv, 1, 11,
      &UserData::OnUpdatePlayerStackLv},
-    {"KEY_StaffSpeedLvl", &UserData::StaffSpeedLv, &UserData::SetStaffSpeedLv, 1,
+    {"KEY_StaffSpeedLvl", &UserData::StaffSpeedLv, &UserData::SetStaffSpeedLv, 1, 11,
      &UserData::OnUpdateStaffSpeedLv},
-    {"KEY_StaffStackLv", &UserData::StaffStackLv, &UserData::SetStaffStackLv, 1,
+    {"KEY_StaffStackLv", &UserData::StaffStackLv, &UserData::SetStaffStackLv, 1, 11,
      &UserData::OnUpdateStaffStackLv},
-    {"KEY_StaffAmount", &UserData::StaffAmount, &UserData::SetStaffAmount, 0, &UserData::OnStaffUpdate},
-    {"KEY_StoreOfFarmLevel", &UserData::StoreOfFarmLevel, &UserData::SetStoreOfFarmLevel, 1,
+    {"KEY_StaffAmount", &UserData::StaffAmount, &UserData::SetStaffAmount, 0, 12, &UserData::OnStaffUpdate},
+    {"KEY_StoreOfFarmLevel", &UserData::StoreOfFarmLevel, &UserData::SetStoreOfFarmLevel, 1, 20,
      &UserData::OnUpdateStoreOfFarmLevel},
-    {"KEY_StoreUnlockedId", &UserData::StoreUnlockedId, &UserData::SetStoreUnlockedId, 0, nullptr},
-    {"KEY_TutorialIndex", &UserData::TutorialIndex, &UserData::SetTutorialIndex, 1, nullptr},
-    {"KEY_IsTutorialBar", &UserData::TutorialBarIndex, &UserData::SetTutorialBarIndex, 1, nullptr},
-    {"KEY_IsBarTutorial", &UserData::IsBarTutorial, &UserData::SetIsBarTutorial, 1, nullptr},
+    {"KEY_StoreUnlockedId", &UserData::StoreUnlockedId, &UserData::SetStoreUnlockedId, 0, 12, nullptr},
+    {"KEY_TutorialIndex", &UserData::TutorialIndex, &UserData::SetTutorialIndex, 1, 13, nullptr},
+    {"KEY_IsTutorialBar", &UserData::TutorialBarIndex, &UserData::SetTutorialBarIndex, 1, 3, nullptr},
+    {"KEY_IsBarTutorial", &UserData::IsBarTutorial, &UserData::SetIsBarTutorial, 1, 0, nullptr},
     {"KEY_WaitingTimeOfButtonBar", &UserData::WaitingTimeOfButtonBar, &UserData::SetWaitingTimeOfButtonBar,
-     1800, nullptr},
-    {"KEY_HIDE_DEBUG", &UserData::HideDebug, &UserData::SetHideDebug, 0, nullptr},
+     1800, 120, nullptr},
+    {"KEY_HIDE_DEBUG", &UserData::HideDebug, &UserData::SetHideDebug, 0, 120, nullptr},
 };
 
 // The named per-crop properties, next to the crop they belong to.
@@ -151,12 +152,12 @@ TEST_F(UserDataTest, DirectSetterWritesFirstThenRaisesOnceWithTheValue) {
                 },
                 &scope);
         }
-        p.set(120);
-        EXPECT_EQ(store_.GetInt(p.key, -1), 120);
-        EXPECT_EQ(p.get(), 120);
+        p.set(p.sample);
+        EXPECT_EQ(store_.GetInt(p.key, -1), p.sample);
+        EXPECT_EQ(p.get(), p.sample);
         if (p.event) {
-            EXPECT_EQ(raised, std::vector<int>{120});
-            EXPECT_EQ(storedWhenRaised, std::vector<int>{120});
+            EXPECT_EQ(raised, std::vector<int>{p.sample});
+            EXPECT_EQ(storedWhenRaised, std::vector<int>{p.sample});
         }
     }
 }

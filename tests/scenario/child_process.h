@@ -7,10 +7,21 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
 namespace vt::testing {
+
+// An empty folder of its own under the temp dir, for one run's data.
+inline std::filesystem::path FreshDir(const std::string& tag) {
+    std::random_device rd;
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("vt-" + tag + "-" + std::to_string(rd()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
 
 class ChildProcess {
 public:

@@ -7,8 +7,10 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 
 #include "headless/headless_driver.h"
+#include "platform/device.h"
 
 namespace vt::testing {
 
@@ -18,9 +20,7 @@ enum class Walker { Farmer, StorePlayer };
 class FarmPlayer {
 public:
     using json = nlohmann::json;
-    // `screenWidth` x `screenHeight`: the size the driver's game was started with.
-    explicit FarmPlayer(headless::HeadlessDriver& d, double screenWidth = 1080.0, double screenHeight = 1920.0)
-        : d_(d), finger_{screenWidth * 0.5, screenHeight * 0.45} {}
+    explicit FarmPlayer(headless::HeadlessDriver& d) : d_(d) {}
 
     // Starts play from the title screen, as a player would.
     void PressPlay() {
@@ -44,6 +44,17 @@ public:
             Step(5);
         }
         return done();
+    }
+    // Clicks a button that switches scenes; an interstitial that shows on the
+    // way is watched and closed, as a player would.
+    bool ClickThroughAd(const std::string& name) {
+        if (!Click(name)) return false;
+        if (Ask({{"op", "services"}})["ad"]["showing"] == "interstitial") {
+            Step(30);
+            Ask({{"op", "ad"}, {"action", "close"}});
+            Step(1);
+        }
+        return true;
     }
     bool Visible(const std::string& widget) { return Ui(widget).value("visible", false); }
     bool PopupOpen(const std::string& name) {
@@ -74,13 +85,14 @@ public:
             if (len < 1e-6) return true;
             sx /= len;
             sy /= len;
-            Ask({{"op", "touch"}, {"phase", "down"}, {"x", finger_[0]}, {"y", finger_[1]}});
+            const auto [fx, fy] = Finger();
+            Ask({{"op", "touch"}, {"phase", "down"}, {"x", fx}, {"y", fy}});
             Step(1);
-            Ask({{"op", "touch"}, {"phase", "move"}, {"x", finger_[0] + sx * 40.0}, {"y", finger_[1] + sy * 40.0}});
+            Ask({{"op", "touch"}, {"phase", "move"}, {"x", fx + sx * 40.0}, {"y", fy + sy * 40.0}});
             // Walking at half speed or more: about 0.05 a frame.
             const int frames = std::max(1, std::min(20, static_cast<int>(dist / 0.06)));
             Step(frames);
-            Ask({{"op", "touch"}, {"phase", "up"}, {"x", finger_[0] + sx * 40.0}, {"y", finger_[1] + sy * 40.0}});
+            Ask({{"op", "touch"}, {"phase", "up"}, {"x", fx + sx * 40.0}, {"y", fy + sy * 40.0}});
             // Let the follow camera settle: a resting finger over a moving
             // camera reads as a drag.
             Step(30);
@@ -102,8 +114,12 @@ public:
     }
 
 private:
+    // Where the finger rests: the middle of the screen, a little above centre
+    // (540, 1000 on a 1080 x 1920 phone), clear of the HUD on every screen.
+    static std::pair<double, double> Finger() {
+        return {Screen::Width() * 0.5, Screen::Height() * (1000.0 / 1920.0)};
+    }
     headless::HeadlessDriver& d_;
-    double finger_[2];  // where strokes start, in the lower middle of the screen
 };
 
 }  // namespace vt::testing

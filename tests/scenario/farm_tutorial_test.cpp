@@ -57,7 +57,7 @@ protected:
         return o;
     }
     headless::HeadlessDriver driver{Options()};
-    FarmPlayer p{driver, static_cast<double>(GetParam().width), static_cast<double>(GetParam().height)};
+    FarmPlayer p{driver};
 
     bool Shows(const char* widget) { return p.Visible(widget); }
     std::string Scene() { return p.State()["scene"].get<std::string>(); }
@@ -122,7 +122,7 @@ protected:
     // Steps 7 to 12, in the store.
     void StoreSteps() {
         // 7: to the store.
-        ASSERT_TRUE(p.Click("GameManager.OnButtonStoreClick"));
+        ASSERT_TRUE(p.ClickThroughAd("GameManager.OnButtonStoreClick"));
         ASSERT_EQ(Scene(), "Store");
         EXPECT_EQ(Step(), 8);
         ExpectCameraAt("PlayerStore");
@@ -200,7 +200,7 @@ protected:
         ExpectSceneButtons(false, true, true);
 
         CloseOutOfStock();
-        ASSERT_TRUE(p.Click("GameManager.OnButtonFarmClick"));
+        ASSERT_TRUE(p.ClickThroughAd("GameManager.OnButtonFarmClick"));
         ASSERT_EQ(Scene(), "Farm");
         ExpectCameraAt("Player");
         ExpectSceneButtons(true, false, true);

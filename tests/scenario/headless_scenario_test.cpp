@@ -16,13 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-fs::path FreshDir(const std::string& tag) {
-    std::random_device rd;
-    fs::path dir = fs::temp_directory_path() / ("vt-" + tag + "-" + std::to_string(rd()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
+using testing::FreshDir;
 
 struct SwitchCounter : Component {
     std::vector<int> scenes;

@@ -1,6 +1,7 @@
 // Golden runs: each script under tests/replays/ runs twice with the same seed;
 // both runs must end in the same state, which must hold what the script's
-// .expected.json file records.
+// .expected.json file records. The wall clock is pinned with --now, so
+// everything that reads the time (ad pacing, waits, offers) replays alike.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,8 +19,8 @@ using nlohmann::json;
 std::string LastLine(const fs::path& script) {
     std::random_device rd;
     const fs::path dir = fs::temp_directory_path() / ("vt-replay-" + std::to_string(rd()));
-    testing::ChildProcess game({VT_BINARY, "--headless", "--seed", "42", "--data-dir", dir.string(), "--script",
-                                script.string()});
+    testing::ChildProcess game({VT_BINARY, "--headless", "--seed", "42", "--now", "2026-12-24T09:00:00Z", "--data-dir",
+                                dir.string(), "--script", script.string()});
     std::string last, line;
     while (!(line = game.ReadLine()).empty()) last = line;
     game.Wait();

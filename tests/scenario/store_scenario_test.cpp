@@ -153,7 +153,9 @@ TEST_F(StoreScenario, FromTheFarmTutorialToTheFirstCollectedCoins) {
 TEST(StoreBuyerScenario, SurplusBarnStockGoesToTheBuyerOnTheFarm) {
     headless::HeadlessDriver driver(GameOptions{});
     testing::FarmPlayer p(driver);
-    for (auto [key, value] : {std::pair{"KEY_GameLevel", 3}, std::pair{"KEY_SaladKho", 500},
+    // A barn of level 9 holds 500 of each crop.
+    for (auto [key, value] : {std::pair{"KEY_GameLevel", 3}, std::pair{"KEY_StoreOfFarmLevel", 9},
+                              std::pair{"KEY_SaladKho", 500},
                               std::pair{"KEY_TomatoKho", 400}, std::pair{"KEY_TutorialIndex", 13},
                               std::pair{"KEY_IsBarTutorial", 0}})
         p.Ask({{"op", "store_set"}, {"key", key}, {"int", value}});

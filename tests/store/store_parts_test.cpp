@@ -161,6 +161,7 @@ TEST_F(StoreParts, ASpeedUpDoublesTheNextLoadOnly) {
 TEST_F(StoreParts, TheBuyerOffersForAnOverfullBarnAndPaysOnSale) {
     Prepare([] {
         UserData::SetGameLevel(3);
+        UserData::SetStoreOfFarmLevel(2);  // a barn that holds 150 of each
         UserData::SetSaladKho(150);
         UserData::SetTomatoKho(120);
     });
@@ -192,6 +193,7 @@ TEST_F(StoreParts, TheBuyerOffersForAnOverfullBarnAndPaysOnSale) {
 TEST_F(StoreParts, TheBuyerLeavesWithTheFarmAndComesBackLater) {
     Prepare([] {
         UserData::SetGameLevel(2);
+        UserData::SetStoreOfFarmLevel(9);  // a barn that holds 500 of each
         UserData::SetSaladKho(500);
         UserData::SetTomatoKho(500);  // the truck keeps taking some
     });
@@ -212,6 +214,7 @@ TEST_F(StoreParts, TheBuyerLeavesWithTheFarmAndComesBackLater) {
 
 TEST_F(StoreParts, TheBuyerNeverComesAtLevelOne) {
     Prepare([] {
+        UserData::SetStoreOfFarmLevel(2);
         UserData::SetSaladKho(150);
         UserData::SetTomatoKho(120);
     });

@@ -395,10 +395,50 @@ void Sign(B& b) {
     b.Color(0x8B5A2B).Box({0, 1.2f, 0.03f}, {1.28f, 0.68f, 0.04f});
 }
 
+// A padlock big enough to read from the farm's and the store's camera: a gold
+// body with a dark outline against grass and floor, a steel shackle and a
+// keyhole, all facing the camera (-z) and leaning back towards it.
 void Lock(B& b) {
-    b.Color(0xF1C40F).Box({0, 0.35f, 0}, {0.6f, 0.5f, 0.25f});
-    b.Color(0xBDC3C7).Ring({0, 0, 0}, 0.16f, 0.22f, 14, Translate({0, 0.62f, 0}) * RotateX(90));
-    b.Color(0x7D6608).Box({0, 0.35f, 0.13f}, {0.08f, 0.2f, 0.02f});
+    const glm::mat4 lean = Translate({0, 0.05f, 0}) * RotateX(20);
+    b.Color(0x5D4037).Box({0, 0.5f, 0.03f}, {1.12f, 0.86f, 0.36f}, lean);
+    b.Color(0xF4B400).Box({0, 0.5f, 0}, {1.0f, 0.76f, 0.4f}, lean);
+    b.Color(0xFFD54F).Box({0, 0.62f, -0.2f}, {0.84f, 0.3f, 0.02f}, lean);
+    // The shackle: an arch of steel, its feet hidden in the body.
+    b.Color(0x90A4AE).Ring({0, 0, 0}, 0.24f, 0.38f, 14, lean * Translate({0, 0.88f, 0.0f}) * RotateX(-90));
+    b.Color(0x3E2723).Disc({0, 0, 0}, 0.1f, 8, lean * Translate({0, 0.52f, -0.22f}) * RotateX(-90));
+    b.Color(0x3E2723).Box({0, 0.36f, -0.215f}, {0.08f, 0.2f, 0.02f}, lean);
+}
+
+// A stall's level plate: a star for the stall level and a bolt for its speed,
+// each with its number beside it (3D texts of the stall), leaning back to face
+// the camera (-z) so it reads as the stall's sign rather than stray numbers.
+void StallBadge(B& b) {
+    const glm::mat4 lean = RotateX(25);
+    b.Color(0x6D4C41).Box({-0.1f, 0, 0.02f}, {2.9f, 0.62f, 0.06f}, lean);
+    b.Color(0xFFF3D6).Box({-0.1f, 0, 0}, {2.76f, 0.5f, 0.06f}, lean);
+    auto front = [&](float x, float y) { return glm::vec3(lean * glm::vec4(x, y, -0.04f, 1.0f)); };
+    // A five-pointed star, a fan of ten triangles, centred at (-1.2, 0).
+    b.Color(0xF4B400);
+    for (int i = 0; i < 10; ++i) {
+        const float a0 = 1.5708f + i * 0.6283f, a1 = a0 + 0.6283f;
+        const float r0 = i % 2 ? 0.09f : 0.22f, r1 = i % 2 ? 0.22f : 0.09f;
+        b.Triangle(front(-1.2f, 0), front(-1.2f + std::cos(a1) * r1, std::sin(a1) * r1),
+                   front(-1.2f + std::cos(a0) * r0, std::sin(a0) * r0));
+    }
+    // A lightning bolt at (0.4, 0).
+    b.Color(0x2F80ED);
+    b.Triangle(front(0.46f, 0.22f), front(0.28f, -0.02f), front(0.44f, 0.0f));
+    b.Triangle(front(0.36f, 0.02f), front(0.32f, -0.22f), front(0.52f, 0.02f));
+}
+
+// The guide arrow on the ground: a strip five units long from the carrier
+// (z = 0) towards -z, which the carrier turns and stretches by a negative z
+// scale to reach the target. Its chevrons are painted and scrolled by the
+// renderer. A thin slab rather than a flat face: the negative scale mirrors
+// it, which turns its underside up.
+void GuideArrow(B& b) {
+    constexpr float w = 0.9f, y = 0.05f, len = 5.0f;
+    b.Color(0xFFB300).Box({0, y, -len * 0.5f}, {w, 0.01f, len});
 }
 
 void Tree(B& b) {
@@ -529,7 +569,7 @@ void BarnBoardBottom(B& b) { b.Color(0x8B5A2B).Box({0, 0, 0}, {2.7f, 0.3f, 0.22f
 // A stock gauge on the board: the green bar, and the grey cover whose
 // "_Cutoff" cut-away uncovers the bar as far as the stock fills the barn.
 void StockBar(B& b, bool cover) {
-    b.Color(cover ? 0x5A5A5A : 0x7ED957).Box({0, 0, 0}, {1.6f, 0.2f, cover ? 0.02f : 0.03f});
+    b.Color(cover ? 0x5A5A5A : 0x7ED957).Box({0, 0, 0}, {1.6f, 0.3f, cover ? 0.02f : 0.03f});
 }
 
 void PriceRing(B& b) {
@@ -568,7 +608,8 @@ const std::map<std::string, Maker, std::less<>>& Makers() {
         for (const auto& crop : CropNames()) {
             for (const char* stage : {"seed", "young", "ripe"})
                 m["plant_" + crop + "_" + stage] = [crop, stage](B& b) { Plant(b, crop, stage); };
-            m["produce_" + crop] = [crop](B& b) { Produce(b.Detail(0.7f), crop); };
+            // Big enough to read on a carrier's back and in flight.
+            m["produce_" + crop] = [crop](B& b) { Produce(b.Detail(0.7f), crop, 1.3f); };
         }
         for (int lv = 1; lv <= 10; ++lv) m["stall_" + std::to_string(lv)] = [lv](B& b) { Stall(b, lv); };
         m["cart"] = [](B& b) { Cart(b, false); };
@@ -599,6 +640,8 @@ const std::map<std::string, Maker, std::less<>>& Makers() {
         m["hand"] = Hand;
         m["sign"] = Sign;
         m["lock"] = Lock;
+        m["guide_arrow"] = GuideArrow;
+        m["stall_badge"] = StallBadge;
         m["price_ring"] = PriceRing;
         for (const auto& [name, style] : GroundStyles()) m[name] = [style](B& b) { Ground(b, style, true); };
         m["road"] = Road;
@@ -632,7 +675,7 @@ namespace {
 bool NeverTilts(std::string_view name) {
     if (name == "truck") return true;
     for (std::string_view prefix : {"plant_", "land_tile", "field_", "ground_", "barn", "stall_", "road", "fence", "tree",
-                                    "sign", "lock", "price_ring", "cart", "stock_bar"})
+                                    "sign", "lock", "price_ring", "stall_badge", "cart", "stock_bar"})
         if (name.substr(0, prefix.size()) == prefix) return true;
     return false;
 }
@@ -668,6 +711,8 @@ Mesh MarkerMesh() {
     b.Color(0xFF00FF).Box({0, 0.15f, 0}, V(0.3f));
     return b.Take();
 }
+
+bool IsGuideArrow(std::string_view name) { return name == "guide_arrow"; }
 
 bool IsFigure(std::string_view name) {
     return name == "farmer" || name == "store_player" || name == "staff" || name == "vendor" ||

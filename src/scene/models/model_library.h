@@ -35,5 +35,8 @@ std::optional<Mesh> BuildGroundWithoutTop(std::string_view name);
 Mesh MarkerMesh();
 // Whether the model is a figure whose limbs the renderer animates.
 bool IsFigure(std::string_view name);
+// Whether the model is the guide arrow, whose chevrons the renderer paints and
+// scrolls by the arrow's "_MainTex" offset and scale.
+bool IsGuideArrow(std::string_view name);
 
 }  // namespace vt::models

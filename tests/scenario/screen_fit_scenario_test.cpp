@@ -1,0 +1,225 @@
+// Every widget a player sees stays on the screen, on the phones and tablets
+// players have, in the states they reach: the title, the farm after Play, and
+// each pop-up open. The head-up display and the pop-ups also keep clear of the
+// notch and the home indicator. The check reads only the `ui` op's list, so a
+// tool outside the process can run the same one.
+//
+// Reached the player's way: the title, Play, the settings gear, the barn
+// panel and the produce buyer (walking onto their spots). The stall
+// information, level-up and out-of-vegetables pop-ups need a bought stall
+// and an emptied store stock; the save is prepared through store_set and the
+// pop-up is then opened by the game's own call for it.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "core/game_manager.h"
+#include "farm_scenario.h"
+#include "headless/headless_driver.h"
+#include "presentation/screen_fit.h"
+#include "store/store_manager.h"
+
+namespace vt {
+namespace {
+using nlohmann::json;
+
+struct ScreenSize {
+    int width;
+    int height;
+    const char* deviceModel;
+};
+
+const ScreenSize kScreens[] = {
+    {540, 960, "Desktop"},   {640, 960, "Desktop"},   {1080, 1920, "Desktop"},
+    {1080, 2340, "Desktop"}, {1125, 2436, "Desktop"}, {1536, 2048, "iPad8,1"},
+};
+
+using Player = testing::FarmPlayer;
+
+void Preset(Player& p, std::initializer_list<std::pair<const char*, int>> values) {
+    for (const auto& [key, value] : values) p.Ask({{"op", "store_set"}, {"key", key}, {"int", value}});
+    p.Ask({{"op", "reload"}});
+}
+
+bool PopupOpen(Player& p, const std::string& name) {
+    const json popups = p.State()["popups"];
+    for (const json& n : popups)
+        if (n == name) return true;
+    return false;
+}
+
+// The pop-up is open and has finished appearing; the last frames let tweens end.
+void WaitForPopup(Player& p, const std::string& name, int frames = 150) {
+    for (int i = 0; i < frames && !PopupOpen(p, name); i += 5) p.Step(5);
+    ASSERT_TRUE(PopupOpen(p, name)) << name;
+    p.Step(30);
+}
+
+// Walks onto a spot that opens a pop-up. The pop-up freezes the farmer as it
+// opens, which may be short of the spot's centre, so the walk is not asserted:
+// WaitForPopup checks what the player sees.
+void WalkOnto(Player& p, const std::string& spot, double tolerance) {
+    const json at = p.PositionOf(spot);
+    p.WalkTo(at[0].get<double>(), at[2].get<double>(), tolerance, 60);
+}
+
+// In the store with the first stall bought; the tutorial is over.
+void IntoTheStore(Player& p) {
+    Preset(p, {{"KEY_TutorialIndex", 13}, {"KEY_IsBarTutorial", 0}, {"KEY_GameLevel", 2}, {"KEY_StoreUnlockedId", 1}});
+    p.PressPlay();
+    ASSERT_TRUE(p.Click("GameManager.OnButtonStoreClick"));
+    p.Step(10);
+    ASSERT_EQ(p.State()["scene"], "Store");
+}
+
+struct PlayerState {
+    const char* name;
+    // The pop-up that must be open, or empty.
+    const char* popup;
+    std::function<void(Player&)> reach;
+};
+
+const PlayerState kStates[] = {
+    {"Title", "", [](Player& p) { p.Step(30); }},
+    {"FarmAfterPlay", "", [](Player& p) { p.PressPlay(); }},
+    {"Settings", "TitleManager.settingPanel",
+     [](Player& p) {
+         p.Step(2);
+         ASSERT_TRUE(p.Click("TitleButtonSetting.OnClick"));
+         WaitForPopup(p, "TitleManager.settingPanel");
+     }},
+    {"BarnUpgradePanel", "StoreOfFarm.upgradeStoreUI",
+     [](Player& p) {
+         Preset(p, {{"KEY_TutorialIndex", 13}, {"KEY_IsBarTutorial", 0}, {"KEY_GameLevel", 2}});
+         p.PressPlay();
+         WalkOnto(p, "GameManager.barnUpgradeTrigger", 0.5);
+         WaitForPopup(p, "StoreOfFarm.upgradeStoreUI");
+     }},
+    {"ProduceBuyer", "VendorManager.popupUI",
+     [](Player& p) {
+         Preset(p, {{"KEY_TutorialIndex", 13}, {"KEY_IsBarTutorial", 0}, {"KEY_GameLevel", 3},
+                    {"KEY_StoreOfFarmLevel", 10}, {"KEY_SaladKho", 500}, {"KEY_TomatoKho", 400}});
+         p.PressPlay();
+         WalkOnto(p, "VendorManager.vendorPoint", 0.8);
+         WaitForPopup(p, "VendorManager.popupUI");
+     }},
+    {"LevelUp", "LevelUpManager",
+     [](Player& p) {
+         IntoTheStore(p);
+         GameManager::Instance()->ShowLevelUpPopUp();
+         WaitForPopup(p, "LevelUpManager", 150);
+         p.Step(120);  // the collect button comes after 2 s
+     }},
+    {"LevelUpAtTheLastLevel", "LevelUpManager",
+     [](Player& p) {
+         IntoTheStore(p);
+         p.Ask({{"op", "store_set"}, {"key", "KEY_GameLevel"}, {"int", 13}});
+         GameManager::Instance()->ShowLevelUpPopUp();
+         WaitForPopup(p, "LevelUpManager");
+     }},
+    {"StallInformation", "StoreManager.upgradePopup",
+     [](Player& p) {
+         IntoTheStore(p);
+         CurrentScene().FindObjectOfType<StoreManager>()->ShowStoreInfo(1, 1, 1);
+         WaitForPopup(p, "StoreManager.upgradePopup");
+     }},
+    {"OutOfVegetables", "StoreManager.popupOutOfVegetable",
+     [](Player& p) {
+         IntoTheStore(p);
+         CurrentScene().FindObjectOfType<StoreManager>()->ShowPopupOutOfVegetable();
+         WaitForPopup(p, "StoreManager.popupOutOfVegetable");
+     }},
+};
+
+struct PixelRect {
+    double left, bottom, right, top;
+    static PixelRect Of(const json& r) {
+        const double x = r["x"].get<double>(), y = r["y"].get<double>();
+        return {x, y, x + r["width"].get<double>(), y + r["height"].get<double>()};
+    }
+    bool Inside(const PixelRect& o, double slack = 0.5) const {
+        return left >= o.left - slack && bottom >= o.bottom - slack && right <= o.right + slack && top <= o.top + slack;
+    }
+    bool Covers(const PixelRect& o) const { return o.Inside(*this); }
+};
+
+std::ostream& operator<<(std::ostream& os, const PixelRect& r) {
+    return os << "[" << r.left << ", " << r.bottom << " .. " << r.right << ", " << r.top << "]";
+}
+
+// Widgets that stick out of the safe area, from a `ui` answer without a name.
+// Panels and grids only group widgets and draw nothing; a backdrop that covers
+// the whole screen (a pop-up's veil) may fill it, notch and all.
+std::vector<std::string> OutOfSafeArea(const json& ui) {
+    const PixelRect screen = PixelRect::Of(ui["screen"]);
+    const PixelRect safe = PixelRect::Of(ui["safeArea"]);
+    std::vector<std::string> out;
+    for (const json& w : ui["widgets"]) {
+        if (w["kind"] == "panel" || w["kind"] == "grid") continue;
+        const PixelRect r = PixelRect::Of(w["rect"]);
+        if (r.Covers(screen)) continue;
+        if (!r.Inside(safe)) {
+            std::ostringstream s;
+            s << w["name"].get<std::string>() << " " << r << (r.Inside(screen) ? " (under the notch or indicator)" : "");
+            out.push_back(s.str());
+        }
+    }
+    return out;
+}
+
+void PrintTo(const ScreenSize& s, std::ostream* os) { *os << s.width << "x" << s.height << " " << s.deviceModel; }
+void PrintTo(const PlayerState& s, std::ostream* os) { *os << s.name; }
+
+class ScreenFitScenario : public ::testing::TestWithParam<std::tuple<ScreenSize, PlayerState>> {};
+
+TEST_P(ScreenFitScenario, EveryVisibleWidgetStaysInsideTheSafeArea) {
+    const auto& [screen, state] = GetParam();
+    GameOptions options;
+    options.screenWidth = screen.width;
+    options.screenHeight = screen.height;
+    options.deviceModel = screen.deviceModel;
+    headless::HeadlessDriver driver(options);
+    Player p(driver);
+    state.reach(p);
+    if (HasFatalFailure()) return;
+    if (*state.popup != '\0') ASSERT_TRUE(PopupOpen(p, state.popup));
+    const json ui = p.Ask({{"op", "ui"}});
+    ASSERT_TRUE(ui["ok"].get<bool>());
+    ASSERT_FALSE(ui["widgets"].empty());
+    const PixelRect shown = PixelRect::Of(ui["screen"]);
+    EXPECT_NEAR(shown.right - shown.left, screen.width, 0.5);
+    EXPECT_NEAR(shown.top - shown.bottom, screen.height, 0.5);
+    for (const std::string& w : OutOfSafeArea(ui)) ADD_FAILURE() << w;
+}
+
+std::string CaseName(const ::testing::TestParamInfo<std::tuple<ScreenSize, PlayerState>>& info) {
+    const auto& [screen, state] = info.param;
+    std::string model = screen.deviceModel;
+    std::erase_if(model, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
+    return std::to_string(screen.width) + "x" + std::to_string(screen.height) + "_" + model + "_" + state.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenFitScenario,
+                         ::testing::Combine(::testing::ValuesIn(kScreens), ::testing::ValuesIn(kStates)), CaseName);
+
+// The safe area's bands: tall phones lose the notch at the top and the home
+// indicator at the bottom; 16:9 phones and tablets keep the whole screen.
+TEST(SafeArea, OnlyTallPhonesLoseBands) {
+    struct Case {
+        int width, height;
+        float top, bottom;
+    };
+    for (const Case c : {Case{1080, 2340, 70, 50}, Case{1125, 2436, 70, 50}, Case{1080, 2160, 0, 0},
+                         Case{1080, 1920, 0, 0}, Case{1536, 2048, 0, 0}, Case{640, 960, 0, 0}, Case{0, 0, 0, 0}}) {
+        const SafeAreaInsets in = SafeAreaInsetsFor(c.width, c.height);
+        EXPECT_EQ(in.top, c.top) << c.width << "x" << c.height;
+        EXPECT_EQ(in.bottom, c.bottom) << c.width << "x" << c.height;
+    }
+}
+
+}  // namespace
+}  // namespace vt
