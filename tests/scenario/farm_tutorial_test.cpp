@@ -57,7 +57,7 @@ protected:
         return o;
     }
     headless::HeadlessDriver driver{Options()};
-    FarmPlayer p{driver};
+    FarmPlayer p{driver, static_cast<double>(GetParam().width), static_cast<double>(GetParam().height)};
 
     bool Shows(const char* widget) { return p.Visible(widget); }
     std::string Scene() { return p.State()["scene"].get<std::string>(); }
@@ -65,7 +65,7 @@ protected:
     void ExpectSceneButtons(bool store, bool farm, bool bar) {
         EXPECT_EQ(Shows("GameManager.OnButtonStoreClick"), store);
         EXPECT_EQ(Shows("GameManager.OnButtonFarmClick"), farm);
-        EXPECT_EQ(Shows("GameManager.OnButtonBarClick"), bar);
+        EXPECT_EQ(Shows("ButtonGoToBar.OnClick"), bar);
     }
     // The follow camera starts at the character it follows.
     void ExpectCameraAt(const char* target) {
@@ -188,11 +188,15 @@ protected:
     // The first bar visit, out by its quit button, back to the store and on to the farm.
     void BarVisitAndBack() {
         CloseOutOfStock();
-        ASSERT_TRUE(p.Click("GameManager.OnButtonBarClick"));
+        ASSERT_TRUE(p.Click("ButtonGoToBar.OnClick"));
         ASSERT_EQ(Scene(), "Bar");
         ExpectSceneButtons(false, false, false);
         EXPECT_FALSE(Shows("GameManager.SettingButton"));
+        // Out by the quit button, confirmed in the bar's pop-up.
         ASSERT_TRUE(p.Click("GameManager.OnButtonQuitBarClick"));
+        ASSERT_TRUE(p.StepUntil([&] { return Shows("BarManager.OnButtonQuitBarClick"); }, 60));
+        ASSERT_TRUE(p.Click("BarManager.OnButtonQuitBarClick"));
+        p.Step(2);
         ASSERT_EQ(Scene(), "Store");
         EXPECT_EQ(p.Value("KEY_IsBarTutorial"), 0);
         EXPECT_TRUE(Shows("GameManager.SettingButton"));
@@ -250,6 +254,7 @@ TEST(FarmScenario, HiredStaffWorkUnloadAndWaitWhenTheBarnIsFull) {
     // A save past the tutorial with salad and tomato bought and grown.
     auto set = [&](const std::string& key, int v) { p.Ask({{"op", "store_set"}, {"key", key}, {"int", v}}); };
     set("KEY_TutorialIndex", 13);
+    set("KEY_IsBarTutorial", 0);
     set("KEY_GameLevel", 2);
     set("KEY_COIN_AMOUNT", 5000);
     set("KEY_Fruit_1_Unlocked", 1);

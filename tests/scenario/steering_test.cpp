@@ -49,7 +49,7 @@ TEST(Steering, ASteadyDragWalksSixUnitsStraightThatWayOnTheFarmAndInTheStore) {
     options.screenWidth = static_cast<int>(kWidth);
     options.screenHeight = static_cast<int>(kHeight);
     headless::HeadlessDriver driver(options);
-    FarmPlayer p(driver);
+    FarmPlayer p(driver, kWidth, kHeight);
     for (Walker who : {Walker::Farmer, Walker::StorePlayer}) {
         for (const DragCase& c : cases) {
             SCOPED_TRACE(std::string(who == Walker::Farmer ? "farmer, " : "store player, ") + c.name);
@@ -61,7 +61,7 @@ TEST(Steering, ASteadyDragWalksSixUnitsStraightThatWayOnTheFarmAndInTheStore) {
             p.Ask({{"op", "reload"}});
             p.PressPlay();
             if (who == Walker::StorePlayer) {
-                ASSERT_TRUE(p.ClickThroughAd("GameManager.OnButtonStoreClick"));
+                ASSERT_TRUE(p.Click("GameManager.OnButtonStoreClick"));
                 p.Step(30);
             }
             const Flat start = At(p.Position(who));
