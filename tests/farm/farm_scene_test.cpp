@@ -9,6 +9,10 @@
 #include "core/game_manager.h"
 #include "farm/farm_rules.h"
 #include "farm/fruit.h"
+#include "farm/staff_manager.h"
+#include "farm/the_land.h"
+#include "farm/the_seed.h"
+#include "farm/the_staff.h"
 #include "farm_fixture.h"
 #include "scene/assets.h"
 #include "scene/farm_layout.h"
@@ -531,6 +535,49 @@ TEST_F(FarmScene, LeavingForTheStoreAtOnceStillRestoresTilesAndStaff) {
     EXPECT_GT(UserData::ThuHoachStaff(FieldType::Salad) + UserData::Kho(FieldType::Salad) +
                   UserData::CuaHang(FieldType::Salad),
               0);
+}
+
+TEST_F(FarmScene, StaffWorkOnWhileTheStoreOrTheBarIsShown) {
+    SaveBoughtField(FieldType::Salad, 0, LandStatus::Clear);
+    SettingsStore::Current().SetInt("KEY_StaffAmount", 1);
+    SettingsStore::Current().SetInt("KEY_TutorialIndex", 13);
+    SettingsStore::Current().SetInt("KEY_IsBarTutorial", 0);
+    Reload();
+    Frames(100);
+    auto* gm = GameManager::Instance();
+    ASSERT_EQ(StaffManager::Instance()->StaffList.size(), 1u);
+    TheStaff& staff = *StaffManager::Instance()->StaffList[0];
+    auto produce = [] {
+        return UserData::ThuHoachStaff(FieldType::Salad) + UserData::Kho(FieldType::Salad) +
+               UserData::CuaHang(FieldType::Salad);
+    };
+    gm->OnButtonStoreClickFromBar();
+    ASSERT_EQ(gm->sceneType, GameManager::SceneType::Store);
+    const glm::vec3 inStore = staff.Object().Position();
+    Frames(600);
+    EXPECT_GT(glm::distance(staff.Object().Position(), inStore), 1.0f);
+    const int afterStore = produce();
+    EXPECT_GT(afterStore, 0);  // seeded, watered and harvested while the store showed
+
+    gm->OnButtonBarClick();
+    ASSERT_EQ(gm->sceneType, GameManager::SceneType::Bar);
+    Frames(900);
+    EXPECT_GT(produce(), afterStore);
+    gm->QuitBarNow();
+    gm->OnButtonFarmClickFromBar();
+    Frames(1);
+    // Back on the farm the tiles show the stage the staff left them in.
+    for (const auto& land : Field("Salad_0").LandList()) {
+        if (!land) continue;
+        if (land->landStatus == LandStatus::GrowUp) {
+            ASSERT_TRUE(land->seed);
+            EXPECT_TRUE(land->seed->growUpTree->ActiveSelf());
+        }
+        if (land->landStatus == LandStatus::Clear && land->seed) {
+            EXPECT_FALSE(land->seed->growUpTree->ActiveSelf());
+            EXPECT_FALSE(land->seed->littleTree->ActiveSelf());
+        }
+    }
 }
 
 TEST_F(FarmScene, AGrowthCutShortByTheStoreIsFinishedOnReturn) {
