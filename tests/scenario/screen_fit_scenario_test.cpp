@@ -227,6 +227,7 @@ TEST(UiOp, AnswersScreenRectanglesInPixels) {
     const json play = p.Ui("TitleButtonPlay.OnClick");  // 340 x 130 at (0, -260) from the centre
     ASSERT_TRUE(play["ok"].get<bool>());
     EXPECT_EQ(play["sprite"], "btn_play");  // the earlier fields stay
+    EXPECT_EQ(play["kind"], "button");
     const PixelRect r = PixelRect::Of(play["rect"]);
     EXPECT_NEAR(r.left, 540 - 170 * k, 0.01);
     EXPECT_NEAR(r.right, 540 + 170 * k, 0.01);
