@@ -51,8 +51,8 @@ int CasePageCount(const std::array<bool, 10>& unlocked) {
     return pages;
 }
 
-std::int64_t WaitRemaining(std::int64_t waitingTime, std::int64_t lastUtcSeconds, std::int64_t nowUtcSeconds) {
-    const std::int64_t remaining = waitingTime - (nowUtcSeconds - lastUtcSeconds);
+std::int64_t WaitRemaining(std::int64_t waitingTime, std::int64_t elapsed) {
+    const std::int64_t remaining = waitingTime - elapsed;
     return std::clamp<std::int64_t>(remaining, 0, std::max<std::int64_t>(0, waitingTime));
 }
 
