@@ -54,6 +54,7 @@ TEST_F(BarRules, OrdersFollowTheUnlockedCrops) {
     // Fewer than two crops: no order at all, rather than a row out of range.
     EXPECT_TRUE(DrawOrder(Unlocked({4}), false).select.empty());
     EXPECT_TRUE(DrawOrder(Unlocked({}), false).select.empty());
+    EXPECT_TRUE(DrawOrder(Unlocked({1}), true).select.empty());
 }
 
 TEST(BarRulesPure, CasePagesFollowTheHighestUnlockedCrop) {
