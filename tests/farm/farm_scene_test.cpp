@@ -542,6 +542,9 @@ TEST_F(FarmScene, StaffWorkOnWhileTheStoreOrTheBarIsShown) {
     SettingsStore::Current().SetInt("KEY_StaffAmount", 1);
     SettingsStore::Current().SetInt("KEY_TutorialIndex", 13);
     SettingsStore::Current().SetInt("KEY_IsBarTutorial", 0);
+    // The bar takes orders once two crops are open.
+    SettingsStore::Current().SetInt("KEY_Fruit_1_Unlocked", 1);
+    SettingsStore::Current().SetInt("KEY_Fruit_2_Unlocked", 1);
     Reload();
     Frames(100);
     auto* gm = GameManager::Instance();

@@ -76,6 +76,9 @@ TEST_P(RewardedPlacement, AnAdStallIsBoughtOnlyWithTheReward) {
 
 TEST_P(RewardedPlacement, TheEarlyBarEntryNeedsTheReward) {
     Ask({{"op", "store_set"}, {"key", "KEY_TutorialIndex"}, {"int", 13}});
+    // The bar takes orders once two crops are open.
+    Ask({{"op", "store_set"}, {"key", "KEY_Fruit_1_Unlocked"}, {"int", 1}});
+    Ask({{"op", "store_set"}, {"key", "KEY_Fruit_2_Unlocked"}, {"int", 1}});
     Ask({{"op", "reload"}});
     Step(90);
     // The bar button opens the pop-up while its countdown runs.
