@@ -106,6 +106,7 @@ void BuildGameScene(Scene& scene) {
     SceneContext ctx{scene, root, farm, store, bar, canvas, *gm, ui};
     BuildFarmContent(ctx);
     BuildStoreContent(ctx);
+    BuildBarContent(ctx);
     BuildPresentationContent(ctx);
     BuildAdsContent(ctx);
     BuildScreenFit(ctx);
@@ -117,6 +118,7 @@ void BuildGameScene(Scene& scene) {
 void RegisterGameTemplates(Application& app) {
     RegisterFarmTemplates(app);
     RegisterStoreTemplates(app);
+    RegisterBarTemplates(app);
 }
 
 }  // namespace vt

@@ -22,6 +22,7 @@ struct SceneContext {
 // Each part of the world builds its own objects and widgets.
 void BuildFarmContent(SceneContext& ctx);
 void BuildStoreContent(SceneContext& ctx);
+void BuildBarContent(SceneContext& ctx);
 // Title overlay, settings panel and the other screen-level presentation.
 void BuildPresentationContent(SceneContext& ctx);
 // The bar's early-entry ad pop-up ("PopupViewAds") and the banner spacers.
@@ -34,5 +35,6 @@ void MeasureScreenFit(Scene& scene);
 
 void RegisterFarmTemplates(Application& app);
 void RegisterStoreTemplates(Application& app);
+void RegisterBarTemplates(Application& app);
 
 }  // namespace vt

@@ -8,6 +8,7 @@
 
 #include "core/game_manager.h"
 #include "farm/farm_rules.h"
+#include "farm/fruit.h"
 #include "farm_fixture.h"
 #include "scene/assets.h"
 #include "scene/farm_layout.h"
@@ -227,6 +228,45 @@ TEST_F(FarmScene, HarvestsThrowProduceOnlyOnTheFarm) {
     (void)thrown;
 }
 
+// Produce that is neither on the farmer's pile nor the bar's: what a harvest
+// or an unload left behind.
+int LeftOverProduce(const Player& farmer) {
+    int n = 0;
+    for (SceneObject* o : CurrentScene().FindWithTag("Fruit", true)) {
+        const Fruit* fruit = o->GetComponent<Fruit>();
+        if (o->IsDestroyed() || fruit == nullptr || fruit->IsFruitOfBar) continue;
+        if (o->Parent() != farmer.stack.stackParrent.Get()) ++n;
+    }
+    return n;
+}
+
+TEST_F(FarmScene, FlightsCutShortByTheStoreLeaveNoProduceBehind) {
+    SaveBoughtField(FieldType::Salad, 0, LandStatus::GrowUp);
+    SettingsStore::Current().SetInt("KEY_TutorialIndex", 13);
+    Reload();
+    Frames(70);
+    for (const auto& land : Field("Salad_0").LandList()) land->Clearing(false);
+    Farmer().stack.UpdateStack(FieldType::Salad, false);
+    ASSERT_GT(LeftOverProduce(Farmer()), 0) << "no harvest flight to cut short";
+    // Half way through the flights the farmer leaves for the store and back.
+    Frames(60);
+    GameManager::Instance()->OnButtonStoreClickFromBar();
+    Frames(5);
+    GameManager::Instance()->OnButtonFarmClickFromBar();
+    Frames(200);
+    EXPECT_EQ(LeftOverProduce(Farmer()), 0);
+
+    // The same for the pieces of an unload.
+    Place(Farmer().Object(), Find("Player.centerOfZoneSendToBarn")->Position());
+    Frames(2);
+    ASSERT_GT(LeftOverProduce(Farmer()), 0) << "no unload flight to cut short";
+    GameManager::Instance()->OnButtonStoreClickFromBar();
+    Frames(5);
+    GameManager::Instance()->OnButtonFarmClickFromBar();
+    Frames(120);
+    EXPECT_EQ(LeftOverProduce(Farmer()), 0);
+}
+
 TEST_F(FarmScene, LargeGroupsFinishTheLastTilesAtOnce) {
     SaveBoughtField(FieldType::Salad, 0, LandStatus::Clear);
     SaveBoughtField(FieldType::Salad, 1, LandStatus::Clear);
@@ -322,6 +362,9 @@ TEST_F(FarmScene, BarnCountDownOpensThePanelAfterEightyOneFrames) {
     SaveBoughtField(FieldType::Tomato, 0, LandStatus::Clear);
     SettingsStore::Current().SetInt("KEY_GameLevel", 2);
     SettingsStore::Current().SetInt("KEY_TutorialIndex", 13);
+    // Past the tutorial the bar has been visited once: its button's first-time
+    // hint, which holds the farmer, is over.
+    SettingsStore::Current().SetInt("KEY_IsBarTutorial", 0);
     Reload();
     Frames(2);
     Player& farmer = Farmer();

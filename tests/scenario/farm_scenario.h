@@ -1,22 +1,25 @@
 #pragma once
 // Playing the farm through the line protocol only: touch drags steered with
-// `project`, widget clicks, state and find.
+// `project`, widget clicks, state and find. The game runs in this process or
+// as the real binary in a child process.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 
+#include "child_process.h"
 #include "headless/headless_driver.h"
-#include "platform/device.h"
 
 namespace vt::testing {
 
 class FarmPlayer {
 public:
     using json = nlohmann::json;
-    explicit FarmPlayer(headless::HeadlessDriver& d) : d_(d) {}
+    explicit FarmPlayer(headless::HeadlessDriver& d) : ask_([&d](const std::string& line) { return d.Handle(line); }) {}
+    explicit FarmPlayer(ChildProcess& c) : ask_([&c](const std::string& line) { return c.Ask(line); }) {}
 
     // Starts play from the title screen, as a player would.
     void PressPlay() {
@@ -25,11 +28,20 @@ public:
         Step(30);
     }
 
-    json Ask(const json& request) { return json::parse(d_.Handle(request.dump())); }
+    json Ask(const json& request) { return json::parse(ask_(request.dump())); }
     void Step(int frames) { Ask({{"op", "step"}, {"frames", frames}}); }
     json State() { return Ask({{"op", "state"}}); }
     int Value(const std::string& key) { return State()["userData"][key].get<int>(); }
-    json Position() { return State()["player"]["position"]; }
+    // The character the drags steer: "player" (the farmer) or "playerStore",
+    // and how long each stroke of WalkTo holds the finger and then rests.
+    // Short strokes stop closer to where a walk must stop and keep a turning
+    // camera from bending a stroke far off its course.
+    void Steer(std::string who, int strokeFrames = 20, int restFrames = 30) {
+        who_ = std::move(who);
+        strokeFrames_ = strokeFrames;
+        restFrames_ = restFrames;
+    }
+    json Position() { return State()[who_]["position"]; }
     json PositionOf(const std::string& name) { return Ask({{"op", "find"}, {"name", name}})["objects"][0]["position"]; }
     json Ui(const std::string& name) { return Ask({{"op", "ui"}, {"name", name}}); }
     bool Click(const std::string& name) { return Ask({{"op", "click"}, {"name", name}})["ok"].get<bool>(); }
@@ -38,10 +50,13 @@ public:
         return std::hypot(a[0].get<double>() - b[0].get<double>(), a[2].get<double>() - b[2].get<double>());
     }
 
-    // Drags the finger the way the farmer should go, in short strokes, until it
-    // is within `tolerance` of the ground point (x, z).
-    bool WalkTo(double x, double z, double tolerance = 0.3, int maxStrokes = 200) {
+    // Drags the finger the way the character should go, in short strokes,
+    // until it is within `tolerance` of the ground point (x, z), or until
+    // `until` holds between two strokes.
+    bool WalkTo(double x, double z, double tolerance = 0.3, int maxStrokes = 200,
+                const std::function<bool()>& until = {}) {
         for (int i = 0; i < maxStrokes; ++i) {
+            if (until && until()) return true;
             const json at = Position();
             const double dx = x - at[0].get<double>(), dz = z - at[2].get<double>();
             const double dist = std::hypot(dx, dz);
@@ -59,12 +74,12 @@ public:
             Step(1);
             Ask({{"op", "touch"}, {"phase", "move"}, {"x", fx + sx * 40.0}, {"y", fy + sy * 40.0}});
             // Walking at half speed or more: about 0.05 a frame.
-            const int frames = std::max(1, std::min(20, static_cast<int>(dist / 0.06)));
+            const int frames = std::max(1, std::min(strokeFrames_, static_cast<int>(dist / 0.06)));
             Step(frames);
             Ask({{"op", "touch"}, {"phase", "up"}, {"x", fx + sx * 40.0}, {"y", fy + sy * 40.0}});
             // Let the follow camera settle: a resting finger over a moving
             // camera reads as a drag.
-            Step(30);
+            Step(restFrames_);
         }
         return false;
     }
@@ -76,13 +91,49 @@ public:
         WalkTo(x, z + (forwards ? 2.3 : -2.3), 0.2);
     }
 
+    // Stands at a locked field's front edge while the coins go in.
+    bool StandToBuy(const std::string& field) {
+        const json at = PositionOf(field);
+        if (!WalkTo(at[0].get<double>(), at[2].get<double>() - 0.9, 0.2)) return false;
+        Step(120);
+        return true;
+    }
+
+    // Seeds, waters and harvests one bought field, pressing the control button
+    // for each job and walking across the field while it runs.
+    void GrowAndHarvest(const std::string& field) {
+        const json at = PositionOf(field);
+        for (const char* job : {"btn_seed", "btn_water", "btn_sickle"}) {
+            // Stand at the field's front edge until the button offers the job.
+            WalkTo(at[0].get<double>(), at[2].get<double>() - 2.0, 0.2);
+            Step(40);
+            const json button = Ui("Player.OnButtonControlClick");
+            ASSERT_TRUE(button["visible"].get<bool>()) << job;
+            ASSERT_EQ(button["sprite"], job);
+            ASSERT_TRUE(Click("Player.OnButtonControlClick")) << job;
+            // Across the field and back, working the tiles in front.
+            WalkThrough(at, true);
+            WalkThrough(at, false);
+            Step(5);
+        }
+    }
+
 private:
     // Where the finger rests: the middle of the screen, a little above centre
     // (540, 1000 on a 1080 x 1920 phone), clear of the HUD on every screen.
-    static std::pair<double, double> Finger() {
-        return {Screen::Width() * 0.5, Screen::Height() * (1000.0 / 1920.0)};
+    // The game's own screen, asked once, so a game in a child process works too.
+    std::pair<double, double> Finger() {
+        if (screen_.first == 0.0) {
+            const json r = Ask({{"op", "ui"}})["screen"];
+            screen_ = {r["width"].get<double>(), r["height"].get<double>()};
+        }
+        return {screen_.first * 0.5, screen_.second * (1000.0 / 1920.0)};
     }
-    headless::HeadlessDriver& d_;
+    std::function<std::string(const std::string&)> ask_;
+    std::string who_ = "player";
+    int strokeFrames_ = 20;
+    int restFrames_ = 30;
+    std::pair<double, double> screen_{0.0, 0.0};
 };
 
 }  // namespace vt::testing

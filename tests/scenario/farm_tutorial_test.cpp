@@ -11,26 +11,6 @@ namespace {
 using testing::FarmPlayer;
 using nlohmann::json;
 
-// Seeds, waters and harvests one bought field, pressing the control button for
-// each job and walking across the field while it runs.
-void GrowAndHarvest(FarmPlayer& p, const std::string& field) {
-    const json at = p.PositionOf(field);
-    const char* jobs[] = {"btn_seed", "btn_water", "btn_sickle"};
-    for (const char* job : jobs) {
-        // Stand at the field's front edge until the button offers the job.
-        p.WalkTo(at[0].get<double>(), at[2].get<double>() - 2.0, 0.2);
-        p.Step(40);
-        const json button = p.Ui("Player.OnButtonControlClick");
-        ASSERT_TRUE(button["visible"].get<bool>()) << job;
-        ASSERT_EQ(button["sprite"], job);
-        ASSERT_TRUE(p.Click("Player.OnButtonControlClick")) << job;
-        // Across the field and back, working the tiles in front.
-        p.WalkThrough(at, true);
-        p.WalkThrough(at, false);
-        p.Step(5);
-    }
-}
-
 TEST(FarmScenario, TutorialFromSaladToTheStoreButton) {
     headless::HeadlessDriver driver(GameOptions{});
     FarmPlayer p(driver);
@@ -39,14 +19,12 @@ TEST(FarmScenario, TutorialFromSaladToTheStoreButton) {
     EXPECT_FALSE(p.Ui("GameManager.OnButtonStoreClick")["visible"].get<bool>());
 
     // 1: walk to the salad field and stand there while the coins go in.
-    const json salad = p.PositionOf("Salad_0");
-    ASSERT_TRUE(p.WalkTo(salad[0].get<double>(), salad[2].get<double>() - 0.9, 0.2));
-    p.Step(120);
+    ASSERT_TRUE(p.StandToBuy("Salad_0"));
     EXPECT_EQ(p.Value("KEY_TutorialIndex"), 2);
     EXPECT_EQ(p.Value("KEY_COIN_AMOUNT"), 400);
 
     // 2: seed, water and harvest: nine tiles of three salad each.
-    GrowAndHarvest(p, "Salad_0");
+    p.GrowAndHarvest("Salad_0");
     EXPECT_EQ(p.Value("KEY_SaladThuHoach"), 27);
     EXPECT_EQ(p.Value("KEY_TutorialIndex"), 3);
     // 3: field work is off; carry the salad to the barn.
@@ -61,11 +39,9 @@ TEST(FarmScenario, TutorialFromSaladToTheStoreButton) {
 
     // 4 and 5: the tomato field shows; buy it and grow it.
     EXPECT_TRUE(p.Ask({{"op", "find"}, {"name", "Player.TomatoGroup"}})["objects"][0]["active"].get<bool>());
-    const json tomato = p.PositionOf("Tomato_0");
-    ASSERT_TRUE(p.WalkTo(tomato[0].get<double>(), tomato[2].get<double>() - 0.9, 0.2));
-    p.Step(120);
+    ASSERT_TRUE(p.StandToBuy("Tomato_0"));
     EXPECT_EQ(p.Value("KEY_TutorialIndex"), 5);
-    GrowAndHarvest(p, "Tomato_0");
+    p.GrowAndHarvest("Tomato_0");
     EXPECT_EQ(p.Value("KEY_TomatoThuHoach"), 36);
     EXPECT_EQ(p.Value("KEY_TutorialIndex"), 6);
 
@@ -84,6 +60,7 @@ TEST(FarmScenario, HiredStaffWorkUnloadAndWaitWhenTheBarnIsFull) {
     // A save past the tutorial with salad and tomato bought and grown.
     auto set = [&](const std::string& key, int v) { p.Ask({{"op", "store_set"}, {"key", key}, {"int", v}}); };
     set("KEY_TutorialIndex", 13);
+    set("KEY_IsBarTutorial", 0);  // the bar was visited at the end of the tutorial
     set("KEY_GameLevel", 2);
     set("KEY_COIN_AMOUNT", 5000);
     set("KEY_Fruit_1_Unlocked", 1);
