@@ -60,7 +60,11 @@ bool Player::OnFarm() const {
     return gm == nullptr || gm->sceneType == GameManager::SceneType::Farm;
 }
 
-void Player::SwitchScene(GameManager::SceneType) {
+void Player::SwitchScene(GameManager::SceneType sceneType) {
+    // The store button leads away from the farm: it shows only here, once the
+    // tutorial has reached the store.
+    if (storeButton)
+        storeButton->SetActive(sceneType == GameManager::SceneType::Farm && UserData::TutorialIndex() >= 7);
     direction = glm::vec3(0.0f);
     lastTouch = glm::vec3(0.0f);
     increaseSpeed = 0.0f;
