@@ -367,9 +367,11 @@ private:
     void Compact();  // frees the destroyed objects and components
     template <typename Fn>
     void ForEachLive(std::vector<Component*>& list, Fn&& fn);
-    // Every component that is a `type`, paired with its address as that type.
-    // Kept per type and rebuilt only when components come or go: the renderer
-    // asks for thousands of them every frame.
+    // Every component that is a `type`, paired with its address as that type,
+    // in registration order; destroyed ones linger until the scene frees them.
+    // Built on a type's first query and kept up as components come: the
+    // renderer and Camera::Main() ask every frame, and testing every component
+    // again each time one came or went cost more than the frame's game logic.
     using TypedComponents = std::vector<std::pair<Component*, void*>>;
     const TypedComponents& ComponentsOf(const std::type_info& type, void* (*cast)(Component*)) const;
     template <typename T>
@@ -390,9 +392,8 @@ private:
     bool dirtyLists_ = false;
     std::size_t deadObjects_ = 0;     // destroyed, not yet freed
     std::size_t deadComponents_ = 0;
-    std::uint64_t componentsVersion_ = 0;
     struct TypeIndexEntry {
-        std::uint64_t version = ~0ull;
+        void* (*cast)(Component*) = nullptr;
         TypedComponents list;
     };
     mutable std::unordered_map<std::type_index, TypeIndexEntry> byType_;
