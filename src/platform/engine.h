@@ -37,15 +37,17 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) : ptr_(target) {
-        if (target != nullptr) token_ = target->AliveToken();
+        if (target != nullptr) {
+            token_ = target->AliveToken();
+            alive_ = token_.lock().get();
+        }
     }
     template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}
 
-    T* Get() const {
-        auto alive = token_.lock();
-        return (alive && *alive) ? ptr_ : nullptr;
-    }
+    // The flag lives as long as the token has owners, so reading it needs no
+    // lock of the token: everything runs on the one game thread.
+    T* Get() const { return (alive_ != nullptr && !token_.expired() && *alive_) ? ptr_ : nullptr; }
     explicit operator bool() const { return Get() != nullptr; }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
@@ -55,6 +57,7 @@ public:
 private:
     T* ptr_ = nullptr;
     std::weak_ptr<bool> token_;
+    const bool* alive_ = nullptr;
 };
 
 // Receives the inspectable fields of a component (headless `find`, debugging).
