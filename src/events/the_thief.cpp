@@ -10,9 +10,6 @@
 
 namespace vt {
 namespace {
-void PlaySE(const char* name) {
-    if (auto* se = SEManager::InstanceIfAny()) se->PlaySE(name);
-}
 constexpr float kRunSecondsPerUnit = 4.5f / 20.0f;
 constexpr float kRunOffSecondsPerUnit = 3.0f / 20.0f;
 }  // namespace
@@ -105,10 +102,10 @@ void TheThief::GetBackByPlayer() {
         lastHaul_ = theStore->data.coinGet;
         DropCash(SplitStolenCoins(lastHaul_, DroppedCashCount(theStore->countCoin)));
         theStore->GetCoin(glm::vec3(0.0f));
-        PlaySE("swing");
-        PlaySE("item-equip-6904");
+        SEManager::PlayIfAny("swing");
+        SEManager::PlayIfAny("item-equip-6904");
     } else {
-        PlaySE("swing");
+        SEManager::PlayIfAny("swing");
         CustomVibration::Do(EVibrationType::VibrateLight_Pop);
     }
     phase_ = Phase::RunningOff;

@@ -5,11 +5,13 @@
 // loading cover.
 #include <algorithm>
 
+#include "events/gift_box_manager.h"
 #include "events/the_security.h"
 #include "events/the_thief.h"
 #include "events/thief_manager.h"
 #include "platform/physics.h"
 #include "platform/render.h"
+#include "platform/ui.h"
 #include "scene/object_builders.h"
 #include "scene/scene_context.h"
 #include "scene/store_layout.h"
@@ -86,6 +88,76 @@ TheSecurity* BuildGuard(SceneContext& ctx, const StoreLayout& layout, SceneObjec
     return guard;
 }
 
+void BuildGiftBox(SceneContext& ctx, const StoreLayout& layout, GiftBoxManager& m) {
+    Scene& scene = ctx.scene;
+    SceneObject* spots = scene.CreateObject("GiftBoxManager.spots", ctx.store);
+    spots->SetPosition(layout.giftOrigin);
+    // The spots are 1.3 above the floor; the box itself lies on it, and its
+    // trigger reaches down to the store player.
+    SceneObject* box = scene.CreateObject("GiftBox", spots);
+    Model(scene, box, "GiftBox.model", "gift_box", {0.0f, -1.3f, 0.0f});
+    box->SetTag("GiftBox");
+    auto* trigger = box->AddComponent<BoxCollider>();
+    trigger->SetIsTrigger(true);
+    trigger->SetSize({1.4f, 2.6f, 1.4f});
+    trigger->SetCenter({0.0f, -0.6f, 0.0f});
+    auto* gift = box->AddComponent<GiftBox>();
+    gift->giftBoxManager = &m;
+    box->SetActive(false);
+    m.giftBox = gift;
+    SceneObject* puff = scene.CreateObject("GiftBoxManager.showSecurityEffect", ctx.store);
+    auto* effect = puff->AddComponent<ParticleEffect>();
+    effect->effect = "security_puff";
+    m.showSecurityEffect = effect;
+}
+
+// The offer pop-up: the guard's or the speed-up's picture and text, the ad
+// button and the close button.
+void BuildGiftPopup(SceneContext& ctx, GiftBoxManager& m) {
+    UiBuilder& ui = ctx.ui;
+    SceneObject* body = nullptr;
+    SceneObject* popup = ui.PopupWithBody(ctx.canvas, "GiftBoxManager.giftPopupUI", {560, 560}, 40, body);
+    body->AddComponent<SafeAreaFit>();
+    ui.Label(body, "GiftBoxManager.title", "神秘礼物", {0, 215}, 46, 42);
+    SceneObject* police = ui.Node(body, "GiftBoxManager.policeGroup", {0, 40});
+    ui.Sprite(police, "GiftBoxManager.policeIcon", "pop_icon_security", {0, 40}, {150, 150}, 42);
+    ui.Label(police, "GiftBoxManager.policeText", "保安抓小偷 3分钟", {0, -75}, 32, 42);
+    SceneObject* speed = ui.Node(body, "GiftBoxManager.speedUpGroup", {0, 40});
+    ui.Sprite(speed, "GiftBoxManager.speedUpIcon", "pop_icon_xspeed", {0, 40}, {150, 150}, 42);
+    ui.Label(speed, "GiftBoxManager.speedUpText", "全店加速 x2 3分钟", {0, -75}, 32, 42);
+    speed->SetActive(false);
+    SceneObject* ok = ui.Button(body, "GiftBoxManager.OnButtonOKClicked", "btn_ad", "FREE", {0, -175}, {260, 100}, 45);
+    ok->GetComponent<UIButton>()->onClick.Add(&m, &GiftBoxManager::OnButtonOKClicked);
+    SceneObject* close = ui.Button(body, "GiftBoxManager.OnClosePopupClicked", "btn_close", "", {225, 225}, {80, 80}, 45);
+    close->GetComponent<UIButton>()->onClick.Add(&m, &GiftBoxManager::OnClosePopupClicked);
+    m.giftPopupUI = popup;
+    m.policeGroup = police;
+    m.speedUpGroup = speed;
+}
+
+// The running offer's countdown under the top bar: the icon pops in, the
+// group slides down.
+void BuildOfferTimer(SceneContext& ctx, GiftBoxManager& m) {
+    UiBuilder& ui = ctx.ui;
+    SceneObject* parent = ctx.gm.SpecialTimerGroup ? ctx.gm.SpecialTimerGroup.Get() : ctx.canvas;
+    SceneObject* group = ui.Node(parent, "GiftBoxManager.timeGroup", {0, 0});
+    auto* slide = group->AddComponent<TweenPosition>();
+    slide->from = {0.0f, 120.0f, 0.0f};
+    slide->to = {0.0f, 0.0f, 0.0f};
+    slide->duration = 0.3f;
+    m.timeGroupMoving = slide;
+    m.offerIcon = ui.Sprite(group, "GiftBoxManager.offerIcon", "pop_icon_xspeed", {-60, 0}, {70, 70}, 12);
+    auto* pop = m.offerIcon->Object().AddComponent<TweenScale>();
+    pop->from = glm::vec3(0.0f);
+    pop->to = glm::vec3(1.0f);
+    pop->duration = 0.2f;
+    pop->ease = Ease::OutBack;
+    m.offerIconScale = pop;
+    m.timeText = ui.Label(group, "GiftBoxManager.timeText", "03:00", {35, 0}, 36, 12);
+    group->SetActive(false);
+    m.timeGroup = group;
+}
+
 }  // namespace
 
 void BuildEventsContent(SceneContext& ctx) {
@@ -98,7 +170,14 @@ void BuildEventsContent(SceneContext& ctx) {
     for (TheStore* s : stalls) thiefs->StoreList.emplace_back(s);
     if (SceneObject* player = scene.Find("PlayerStore", true)) thiefs->playerStore = player->GetComponent<PlayerStore>();
     BuildThief(ctx, layout, logic, *thiefs);
-    BuildGuard(ctx, layout, logic, thiefs->theThief.Get());
+    TheSecurity* guard = BuildGuard(ctx, layout, logic, thiefs->theThief.Get());
+
+    auto* gifts = scene.CreateObject("GiftBoxManager", logic)->AddComponent<GiftBoxManager>();
+    gifts->playerStore = thiefs->playerStore;
+    gifts->theSecurity = guard;
+    BuildGiftBox(ctx, layout, *gifts);
+    BuildGiftPopup(ctx, *gifts);
+    BuildOfferTimer(ctx, *gifts);
 }
 
 void RegisterEventsTemplates(Application& app) {

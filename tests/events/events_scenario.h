@@ -28,7 +28,7 @@ protected:
         for (int i = 0; i < stalls; ++i) {
             StoreData d;
             d.storeStatus = 1;
-            if (i == 0) {
+            if (i == 0 || pileOnEveryStall) {
                 d.coinGet = coinGet;
                 d.coinCount = coinCount;
             }
@@ -39,6 +39,9 @@ protected:
         if (Visible("TitleButtonPlay.OnClick")) Ask({{"op", "click"}, {"name", "TitleButtonPlay.OnClick"}});
         Step(2);
     }
+    // Piles of the returning player on every bought stall, not only the first.
+    bool pileOnEveryStall = false;
+
     void EnterStore() {
         Ask({{"op", "click"}, {"name", "GameManager.OnButtonStoreClick"}});
         if (Ask({{"op", "services"}})["ad"]["showing"] != "none") Ask({{"op", "ad"}, {"action", "close"}});
@@ -53,6 +56,41 @@ protected:
     glm::vec3 PositionOf(const std::string& name) {
         const json p = Ask({{"op", "find"}, {"name", name}})["objects"][0]["position"];
         return {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
+    }
+    json Gifts() { return Component("GiftBoxManager", "GiftBoxManager"); }
+    void LeaveStore() {
+        Ask({{"op", "click"}, {"name", "GameManager.OnButtonFarmClick"}});
+        if (Ask({{"op", "services"}})["ad"]["showing"] != "none") Ask({{"op", "ad"}, {"action", "close"}});
+        Step(2);
+    }
+    // Walks into the gift box along the aisles and waits for its pop-up.
+    bool OpenGiftBox() {
+        if (!Gifts()["boxShown"].get<bool>()) return false;
+        const glm::vec3 box = PositionOf("GiftBox");
+        WalkTo({box.x, 0.0f, StorePlayer().z});
+        WalkTo({box.x, 0.0f, box.z});
+        return StepUntil([&] { return PopupOpen("GiftBoxManager.giftPopupUI"); }, 60);
+    }
+    // Opens gift boxes until one offers the guard (`guard`) or the speed-up,
+    // declining the others and coming back for the next box; true when the
+    // pop-up with the wanted offer is open.
+    bool GiftOffering(bool guard) {
+        for (int box = 0; box < 12; ++box) {
+            if (!OpenGiftBox()) return false;
+            if (Gifts()["isCallSecurity"].get<bool>() == guard) return true;
+            Ask({{"op", "click"}, {"name", "GiftBoxManager.OnClosePopupClicked"}});
+            LeaveStore();
+            Step(31 * 60);
+            EnterStore();
+        }
+        return false;
+    }
+    // Watches the rewarded ad to its reward and closes it.
+    void WatchTheAd() {
+        Ask({{"op", "click"}, {"name", "GiftBoxManager.OnButtonOKClicked"}});
+        Ask({{"op", "ad"}, {"action", "reward"}});
+        Ask({{"op", "ad"}, {"action", "close"}});
+        Step(2);
     }
     json Drops() { return Ask({{"op", "find"}, {"tag", "DropGem"}})["objects"]; }
 };
