@@ -49,7 +49,7 @@ TEST_F(GameFlow, StartsOnTheFarmWithMusicAndNoBarnUpgrade) {
     EXPECT_EQ(BGMManager::Instance()->CurrentTrack(), "BGM_Forest_Light_Wind");
     EXPECT_FALSE(Find("GameManager.barnUpgradeTrigger")->ActiveSelf());
     EXPECT_EQ(Find("GameManager.gameLevelText")->GetComponent<UILabel>()->Text(), "游戏等级.1");
-    EXPECT_FALSE(Find("GameManager.OnButtonBarClick")->ActiveSelf());
+    EXPECT_FALSE(Find("ButtonGoToBar.OnClick")->ActiveSelf());
 }
 
 TEST_F(GameFlow, SwitchesSetTheTypeBeforeTheEventAndTheGroupsAfter) {
@@ -127,11 +127,11 @@ TEST_F(GameFlow, LevelLabelBarnUpgradeAndCookingButtonFollowTheLevel) {
     UserData::SetGameLevel(5);
     EXPECT_EQ(Find("GameManager.gameLevelText")->GetComponent<UILabel>()->Text(), "游戏等级.5");
     EXPECT_TRUE(Find("GameManager.barnUpgradeTrigger")->ActiveSelf());
-    EXPECT_FALSE(Find("GameManager.OnButtonBarClick")->ActiveSelf());
+    EXPECT_FALSE(Find("ButtonGoToBar.OnClick")->ActiveSelf());
     UserData::SetTutorialIndex(12);
     UserData::SetGameLevel(13);
     EXPECT_EQ(Find("GameManager.gameLevelText")->GetComponent<UILabel>()->Text(), "游戏等级.最大");
-    EXPECT_TRUE(Find("GameManager.OnButtonBarClick")->ActiveSelf());
+    EXPECT_TRUE(Find("ButtonGoToBar.OnClick")->ActiveSelf());
 }
 
 TEST_F(GameFlow, SpeedUpIsSetBeforeItsEventIsRaised) {

@@ -41,10 +41,11 @@ protected:
     bool ShowingAds() { return Component("MainManager", "MainManager")["IsShowingAds"]; }
     int Pacing() { return Component("AnalyticController", "AdsManager")["TimeNeedToShowAds"]; }
 
-    // From a save past the farm tutorial, where the store button shows; the ads
-    // have loaded (1 s).
+    // From a save past the tutorial and the first bar visit, where the store
+    // and farm buttons show; the ads have loaded (1 s).
     void PastFarmTutorial() {
         Must({{"op", "store_set"}, {"key", "KEY_TutorialIndex"}, {"int", 13}});
+        Must({{"op", "store_set"}, {"key", "KEY_IsBarTutorial"}, {"int", 0}});
         Must({{"op", "reload"}});
         Step(90);
     }

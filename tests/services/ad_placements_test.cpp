@@ -1,0 +1,119 @@
+// The rewarded placements played through the protocol: the ad stalls of the
+// store (bought only with the reward) and the bar's early-entry pop-up.
+#include <gtest/gtest.h>
+
+#include "scenario/store_scenario.h"
+
+namespace vt {
+namespace {
+using nlohmann::json;
+
+struct Outcome {
+    const char* name;
+    std::vector<const char*> answers;  // what the player does with the shown ad
+    bool granted;
+};
+
+const std::vector<Outcome> kOutcomes = {
+    {"Watched", {"reward", "close"}, true},
+    {"ClosedEarly", {"close"}, false},
+    {"FailedToDisplay", {"fail"}, false},
+};
+
+class RewardedPlacement : public testing::StoreScenario, public ::testing::WithParamInterface<Outcome> {
+protected:
+    std::string Showing() { return Ask({{"op", "services"}})["ad"]["showing"]; }
+    bool ShowingAds() {
+        return Ask({{"op", "find"}, {"name", "MainManager"}})["objects"][0]["components"]["MainManager"]["IsShowingAds"];
+    }
+    void AnswerTheAd() {
+        for (const char* a : GetParam().answers) Ask({{"op", "ad"}, {"action", a}});
+        Step(2);
+    }
+    // A save with two stalls bought, so the first ad stall (the third) is open
+    // to buy, the bar tutorial done and produce in the store; the ads have loaded.
+    void AtTheFirstAdStall() {
+        for (auto [key, value] : {std::pair{"KEY_TutorialIndex", 13}, std::pair{"KEY_StoreUnlockedId", 2},
+                                  std::pair{"KEY_GameLevel", 3}, std::pair{"KEY_SaladCuaHang", 200},
+                                  std::pair{"KEY_TomatoCuaHang", 200}, std::pair{"KEY_IsBarTutorial", 0}})
+            Ask({{"op", "store_set"}, {"key", key}, {"int", value}});
+        Ask({{"op", "reload"}});
+        Step(90);
+        if (Visible("TitleButtonPlay.OnClick")) Ask({{"op", "click"}, {"name", "TitleButtonPlay.OnClick"}});
+        Ask({{"op", "click"}, {"name", "GameManager.OnButtonStoreClick"}});
+        AimCamera();
+        Step(1);
+        const json at = Ask({{"op", "find"}, {"name", "Store_2"}})["objects"][0]["position"];
+        // Round the stall to its front.
+        const float frontZ = at[2].get<float>() + 1.2f;
+        EXPECT_LT(WalkTo({StorePlayer().x, 0.0f, frontZ}), 0.6f);
+        EXPECT_LT(WalkTo({at[0].get<float>(), 0.0f, frontZ}), 0.6f);
+    }
+};
+
+TEST_P(RewardedPlacement, AnAdStallIsBoughtOnlyWithTheReward) {
+    AtTheFirstAdStall();
+    ASSERT_FALSE(Stall(2)["isUnlocked"].get<bool>());
+    ASSERT_TRUE(StepUntil([&] { return Showing() == "rewarded"; }, 200));  // after the stall's countdown
+    EXPECT_TRUE(ShowingAds());
+    EXPECT_EQ(State()["timeScale"], 1.0);  // a rewarded ad does not stop the game
+    AnswerTheAd();
+    EXPECT_EQ(Stall(2)["isUnlocked"].get<bool>(), GetParam().granted);
+    EXPECT_EQ(Value("KEY_GameLevel"), GetParam().granted ? 4 : 3);
+    if (GetParam().granted) {
+        ASSERT_TRUE(StepUntil([&] { return Visible("LevelUpManager.OnButtonCloseClicked"); }, 200));
+        Ask({{"op", "click"}, {"name", "LevelUpManager.OnButtonCloseClicked"}});
+    }
+    // The player walks on either way (a stall left without the reward asks
+    // again a second later, once the next ad has loaded, if the player stays).
+    const glm::vec3 before = StorePlayer();
+    EXPECT_LT(WalkTo(before + glm::vec3(4.0f, 0.0f, 0.0f)), 0.6f);
+    Step(70);
+    EXPECT_FALSE(ShowingAds());
+    EXPECT_EQ(Showing(), "none");
+    EXPECT_EQ(Stall(2)["isUnlocked"].get<bool>(), GetParam().granted);
+}
+
+TEST_P(RewardedPlacement, TheEarlyBarEntryNeedsTheReward) {
+    Ask({{"op", "store_set"}, {"key", "KEY_TutorialIndex"}, {"int", 13}});
+    Ask({{"op", "reload"}});
+    Step(90);
+    // The bar button opens the pop-up while its countdown runs.
+    CurrentScene().Find("PopupViewAds", true)->SetActive(true);
+    Step(1);
+    EXPECT_TRUE(PopupOpen("PopupViewAds"));
+    Ask({{"op", "click"}, {"name", "PopupViewAds.OnButtonViewAds"}});
+    EXPECT_EQ(Showing(), "rewarded");
+    AnswerTheAd();
+    EXPECT_EQ(State()["scene"], GetParam().granted ? "Bar" : "Farm");
+    EXPECT_FALSE(PopupOpen("PopupViewAds"));
+    // Nothing stays frozen: the pop-up released both characters.
+    for (const char* who : {"Player", "PlayerStore"}) {
+        const json c = Ask({{"op", "find"}, {"name", who}})["objects"][0]["components"][who];
+        EXPECT_FALSE(c["IsOtherPopUp"].get<bool>()) << who;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, RewardedPlacement, ::testing::ValuesIn(kOutcomes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+using EarlyEntryPopup = testing::StoreScenario;
+
+TEST_F(EarlyEntryPopup, FreezesThePlayersUntilClosed) {
+    Step(2);
+    CurrentScene().Find("PopupViewAds", true)->SetActive(true);
+    Step(1);
+    const auto frozen = [&](const char* who) {
+        return Ask({{"op", "find"}, {"name", who}})["objects"][0]["components"][who]["IsOtherPopUp"].get<bool>();
+    };
+    EXPECT_TRUE(frozen("Player"));
+    EXPECT_TRUE(frozen("PlayerStore"));
+    Ask({{"op", "click"}, {"name", "PopupViewAds.OnButtonClosePopupClick"}});
+    EXPECT_FALSE(PopupOpen("PopupViewAds"));
+    EXPECT_FALSE(frozen("Player"));
+    EXPECT_FALSE(frozen("PlayerStore"));
+    EXPECT_EQ(Ask({{"op", "services"}})["ad"]["showing"], "none");
+}
+
+}  // namespace
+}  // namespace vt
