@@ -175,6 +175,11 @@ Scene& CurrentScene() { return engine::Application::Current().GetScene(); }
 SceneObject* Instantiate(const std::string& path, SceneObject* parent) {
     return CurrentScene().Instantiate(path, parent);
 }
-void Destroy(SceneObject* object) { CurrentScene().Destroy(object); }
+// On the object's own scene: a component that destroys its object while the
+// application tears its scene down (a flight ended in OnDisable) finds no
+// current scene any more.
+void Destroy(SceneObject* object) {
+    if (object != nullptr) object->GetScene().Destroy(object);
+}
 
 }  // namespace vt
