@@ -175,9 +175,8 @@ Scene& CurrentScene() { return engine::Application::Current().GetScene(); }
 SceneObject* Instantiate(const std::string& path, SceneObject* parent) {
     return CurrentScene().Instantiate(path, parent);
 }
-// On the object's own scene: a component that destroys its object while the
-// application tears its scene down (a flight ended in OnDisable) finds no
-// current scene any more.
+// Through the object's own scene: a component may destroy an object while its
+// scene is being torn down, when there is no current scene any more.
 void Destroy(SceneObject* object) {
     if (object != nullptr) object->GetScene().Destroy(object);
 }

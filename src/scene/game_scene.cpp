@@ -112,9 +112,9 @@ void BuildGameScene(Scene& scene) {
     SceneContext ctx{scene, root, farm, store, bar, canvas, *gm, ui};
     BuildFarmContent(ctx);
     BuildStoreContent(ctx);
+    BuildAdsContent(ctx);  // before the bar, whose button opens the early-entry pop-up
     BuildBarContent(ctx);
     BuildPresentationContent(ctx);
-    BuildAdsContent(ctx);
     BuildScreenFit(ctx);
 
     root->SetActive(true);

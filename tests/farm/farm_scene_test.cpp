@@ -7,6 +7,7 @@
 #include <set>
 
 #include "core/game_manager.h"
+#include "farm/farm_query.h"
 #include "farm/farm_rules.h"
 #include "farm/fruit.h"
 #include "farm/staff_manager.h"
@@ -109,6 +110,54 @@ TEST_F(FarmScene, FieldsOpenByLevelWithTheirPrices) {
     EXPECT_TRUE(tomato1.IsActive);
     EXPECT_EQ(tomato1.unlockPrice, 250);
     EXPECT_TRUE(tomato1.fieldCollider->Enabled());
+}
+
+// The reach query passes over whole groups out of reach: it must still find
+// exactly the fields, in the same order, that testing every field finds, also
+// right after a field opens and its collider grows within the frame.
+TEST_F(FarmScene, ReachFindsWhatTestingEveryFieldFinds) {
+    SettingsStore::Current().SetInt("KEY_TutorialIndex", 13);
+    SettingsStore::Current().SetInt("KEY_GameLevel", 13);
+    for (FieldType crop : {FieldType::Salad, FieldType::Tomato, FieldType::Potato, FieldType::Mushroom})
+        for (int i = 0; i < 9; i += 2) SaveBoughtField(crop, i, LandStatus::GrowUp);
+    Reload();
+    Frames(2);
+    std::vector<Ref<TheFieldGroupStatus>> groups;
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    for (TheFieldGroupStatus* g : CurrentScene().FindObjectsOfType<TheFieldGroupStatus>(true)) {
+        groups.emplace_back(g);
+        for (const auto& f : g->FieldList) {
+            lo = glm::min(lo, f->WorldCentre());
+            hi = glm::max(hi, f->WorldCentre());
+        }
+    }
+    ASSERT_EQ(groups.size(), 10u);
+    auto compare = [&](const char* when) {
+        int touching = 0;
+        for (float x = lo.x - 4.0f; x <= hi.x + 4.0f; x += 0.45f)
+            for (float z = lo.z - 4.0f; z <= hi.z + 4.0f; z += 0.45f)
+                for (float radius : {1.25f, 1.5f}) {
+                    const glm::vec3 p(x, 0.0f, z);
+                    std::vector<const TheField*> found, every;
+                    const bool any = farm::ForFieldsInReach(groups, p, radius, [&](TheField& f) { found.push_back(&f); });
+                    for (const auto& g : groups)
+                        for (const auto& f : g->FieldList)
+                            if (f->TouchedBy(p, radius)) every.push_back(f.Get());
+                    ASSERT_EQ(found, every) << when << " at " << x << ", " << z;
+                    EXPECT_EQ(any, !every.empty());
+                    touching += any;
+                }
+        EXPECT_GT(touching, 100) << when;
+    };
+    compare("bought fields");
+    // No frame in between: the colliders of a group with nothing bought grew
+    // just now, past the box round the group's unbought fields.
+    for (int i = 0; i < 9; ++i) {
+        TheField& opened = Field(UserData::FieldKey(FieldType::Carrot, i));
+        ASSERT_FALSE(opened.isUnlocked);
+        opened.UnlockField();
+    }
+    compare("fields opened within the frame");
 }
 
 TEST_F(FarmScene, TheLevelRisesWhileTheFarmIsHiddenAndFieldsStillOpen) {
@@ -542,6 +591,9 @@ TEST_F(FarmScene, StaffWorkOnWhileTheStoreOrTheBarIsShown) {
     SettingsStore::Current().SetInt("KEY_StaffAmount", 1);
     SettingsStore::Current().SetInt("KEY_TutorialIndex", 13);
     SettingsStore::Current().SetInt("KEY_IsBarTutorial", 0);
+    // The bar takes orders once two crops are open.
+    SettingsStore::Current().SetInt("KEY_Fruit_1_Unlocked", 1);
+    SettingsStore::Current().SetInt("KEY_Fruit_2_Unlocked", 1);
     Reload();
     Frames(100);
     auto* gm = GameManager::Instance();
