@@ -31,11 +31,14 @@ struct ScreenSize {
     int width;
     int height;
     const char* deviceModel;
+    const char* language = "zh";
 };
 
+// Japanese and English texts run to other lengths than the Chinese ones.
 const ScreenSize kScreens[] = {
-    {540, 960, "Desktop"},   {640, 960, "Desktop"},   {1080, 1920, "Desktop"},
-    {1080, 2340, "Desktop"}, {1125, 2436, "Desktop"}, {1536, 2048, "iPad8,1"},
+    {540, 960, "Desktop"},         {640, 960, "Desktop"},   {1080, 1920, "Desktop"},
+    {1080, 2340, "Desktop"},       {1125, 2436, "Desktop"}, {1536, 2048, "iPad8,1"},
+    {1080, 2340, "Desktop", "ja"}, {540, 960, "Desktop", "en"},
 };
 
 using Player = testing::FarmPlayer;
@@ -175,7 +178,9 @@ std::vector<std::string> OutOfSafeArea(const json& ui) {
     return out;
 }
 
-void PrintTo(const ScreenSize& s, std::ostream* os) { *os << s.width << "x" << s.height << " " << s.deviceModel; }
+void PrintTo(const ScreenSize& s, std::ostream* os) {
+    *os << s.width << "x" << s.height << " " << s.deviceModel << " " << s.language;
+}
 void PrintTo(const PlayerState& s, std::ostream* os) { *os << s.name; }
 
 class ScreenFitScenario : public ::testing::TestWithParam<std::tuple<ScreenSize, PlayerState>> {};
@@ -186,6 +191,7 @@ TEST_P(ScreenFitScenario, EveryVisibleWidgetStaysInsideTheSafeArea) {
     options.screenWidth = screen.width;
     options.screenHeight = screen.height;
     options.deviceModel = screen.deviceModel;
+    options.language = screen.language;
     headless::HeadlessDriver driver(options);
     Player p(driver);
     state.reach(p);
@@ -204,7 +210,8 @@ std::string CaseName(const ::testing::TestParamInfo<std::tuple<ScreenSize, Playe
     const auto& [screen, state] = info.param;
     std::string model = screen.deviceModel;
     std::erase_if(model, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
-    return std::to_string(screen.width) + "x" + std::to_string(screen.height) + "_" + model + "_" + state.name;
+    return std::to_string(screen.width) + "x" + std::to_string(screen.height) + "_" + model + "_" + screen.language + "_" +
+           state.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenFitScenario,
@@ -220,6 +227,7 @@ TEST(UiOp, AnswersScreenRectanglesInPixels) {
     const json play = p.Ui("TitleButtonPlay.OnClick");  // 340 x 130 at (0, -260) from the centre
     ASSERT_TRUE(play["ok"].get<bool>());
     EXPECT_EQ(play["sprite"], "btn_play");  // the earlier fields stay
+    EXPECT_EQ(play["kind"], "button");
     const PixelRect r = PixelRect::Of(play["rect"]);
     EXPECT_NEAR(r.left, 540 - 170 * k, 0.01);
     EXPECT_NEAR(r.right, 540 + 170 * k, 0.01);
