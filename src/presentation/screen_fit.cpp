@@ -122,6 +122,8 @@ UiRect SafeAreaRect() {
 void SafeAreaFit::MeasureContent() {
     // In the group's own frame: undo its UI transform for every widget below it.
     const glm::mat4 toGroup = glm::inverse(Canvas::UiMatrix(Object()));
+    const glm::vec2 half = Canvas::UnitsSize() * 0.5f;
+    const UiRect screen{-half, half};
     bool any = false;
     UiRect box;
     std::vector<const SceneObject*> open{&Object()};
@@ -135,6 +137,7 @@ void SafeAreaFit::MeasureContent() {
             if (w == nullptr || dynamic_cast<const UIPanel*>(w) != nullptr || dynamic_cast<const UIGrid*>(w) != nullptr)
                 continue;
             const UiRect r = w->UiBounds();
+            if (r.Contains(screen)) continue;  // a backdrop: it may fill the screen
             for (const glm::vec2 corner : {r.min, r.max, glm::vec2(r.min.x, r.max.y), glm::vec2(r.max.x, r.min.y)}) {
                 const glm::vec2 p(toGroup * glm::vec4(corner, 0.0f, 1.0f));
                 box.min = any ? glm::min(box.min, p) : p;
