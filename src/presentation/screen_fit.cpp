@@ -164,11 +164,13 @@ void SafeAreaFit::Apply() {
     const glm::vec2 lo = safe.min + margin, hi = safe.max - margin;
     const glm::vec2 size = extent.Size();
     float s = 1.0f;
-    const bool anchored = o.GetComponent<UIAnchor>() != nullptr;
+    const UIAnchor* anchor = o.GetComponent<UIAnchor>();
+    const bool anchored = anchor != nullptr;
     if (anchored) {
         // Shrinks towards the anchored point until neither side reaches past
         // the safe edge; up and down, the anchor and the notch shift place it.
-        const float at = Canvas::UiPosition(o).x;
+        // The point for this screen, whether or not the anchor has moved there yet.
+        const float at = anchor->Target().x;
         auto limit = [&s](float room, float reach) {
             if (reach > 0.0f) s = std::min(s, std::max(room, 0.0f) / reach);
         };
