@@ -70,6 +70,9 @@ public:
     Ref<CameraSwitcher> cameraSwitcher;
     Ref<CameraFollow> lastCamera;
 
+    // Hooked into the scene flow as soon as the bar is shown, before the
+    // entry is announced.
+    void OnEnable() override { InitIfNeeded(); }
     void UpdateOrder();
     void NextTask();
     void ShowDecor();

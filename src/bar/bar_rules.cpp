@@ -31,7 +31,10 @@ Order DrawOrder(const std::array<bool, 10>& unlocked, bool tutorial) {
     order.decorIdx = Random::Range(0, 3);
     std::vector<int> cook{1, 2, 3};
     Shuffle(cook);
-    if (candidates.size() < 2) return order;  // no order: the caller leaves the bar
+    // The case shows only unlocked produce: without two of them (or, in the
+    // tutorial, without its tomato and salad) no order can be made.
+    const bool usable = tutorial ? unlocked[1] && unlocked[2] : candidates.size() >= 2;
+    if (!usable) return order;
     const std::size_t rows = candidates.size() < 3 ? 2 : 3;
     order.fullScore = rows == 3;
     for (std::size_t i = 0; i < rows; ++i) {
@@ -51,8 +54,8 @@ int CasePageCount(const std::array<bool, 10>& unlocked) {
     return pages;
 }
 
-std::int64_t WaitRemaining(std::int64_t waitingTime, std::int64_t lastUtcSeconds, std::int64_t nowUtcSeconds) {
-    const std::int64_t remaining = waitingTime - (nowUtcSeconds - lastUtcSeconds);
+std::int64_t WaitRemaining(std::int64_t waitingTime, std::int64_t elapsed) {
+    const std::int64_t remaining = waitingTime - elapsed;
     return std::clamp<std::int64_t>(remaining, 0, std::max<std::int64_t>(0, waitingTime));
 }
 

@@ -25,9 +25,10 @@ int UsableCropCount(const std::array<bool, 10>& unlocked);
 // Pages of the produce case for the unlocked crops (1 to 3).
 int CasePageCount(const std::array<bool, 10>& unlocked);
 
-// Seconds left of the bar button's wait, measured on the UTC clock from the
-// last visit, kept within 0 .. waitingTime so a clock set back cannot stretch it.
-std::int64_t WaitRemaining(std::int64_t waitingTime, std::int64_t lastUtcSeconds, std::int64_t nowUtcSeconds);
+// Seconds left of the bar button's wait, `elapsed` whole seconds (on the UTC
+// clock) after the last visit, kept within 0 .. waitingTime so a clock set
+// back cannot stretch it.
+std::int64_t WaitRemaining(std::int64_t waitingTime, std::int64_t elapsed);
 // "mm:ss".
 std::string WaitText(std::int64_t remainingSeconds);
 

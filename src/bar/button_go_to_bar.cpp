@@ -9,31 +9,18 @@
 #include "core/user_data.h"
 #include "farm/player.h"
 #include "platform/clock.h"
+#include "services/popup_view_ads.h"
 #include "store/player_store.h"
 
 namespace vt {
 namespace {
 
-std::int64_t UtcSeconds(Clock::TimePoint t) {
-    return std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count();
+// Whole seconds from `from` to `to`, truncated toward zero.
+std::int64_t SecondsBetween(Clock::TimePoint from, Clock::TimePoint to) {
+    return std::chrono::duration_cast<std::chrono::seconds>(to - from).count();
 }
 
 }  // namespace
-
-void EarlyEntryPopup::Show() {
-    if (messageLabel) messageLabel->SetText("");
-    Object().SetActive(true);
-}
-
-void EarlyEntryPopup::OnWatchClick() {
-    SEManager::PlayIfAny(Define::SE_BUTTON);
-    if (messageLabel) messageLabel->SetText("no ad");
-}
-
-void EarlyEntryPopup::OnCloseClick() {
-    SEManager::PlayIfAny(Define::SE_BUTTON);
-    Object().SetActive(false);
-}
 
 void ButtonGoToBar::Start() {
     if (auto* gm = GameManager::Instance()) gm->OnBarLeft.Add(this, &ButtonGoToBar::ResetFromBegining);
@@ -55,7 +42,7 @@ void ButtonGoToBar::FreezeCharacters(bool frozen) {
 std::int64_t ButtonGoToBar::Remaining() const {
     // On the UTC clock: a clock moved across a time zone or a daylight-saving
     // change does not move the end of the wait.
-    return bar::WaitRemaining(WaitingTime, UtcSeconds(lastFeedTime.ToTimePoint()), UtcSeconds(Clock::UtcNow()));
+    return bar::WaitRemaining(WaitingTime, SecondsBetween(lastFeedTime.ToTimePoint(), Clock::UtcNow()));
 }
 
 void ButtonGoToBar::Update() {

@@ -11,16 +11,7 @@
 namespace vt {
 
 class PlayerStore;
-
-// The early-entry pop-up. A rewarded ad is what grants entry; without an ad
-// service the watch button says there is no ad and the wait stays.
-class EarlyEntryPopup : public Component {
-public:
-    Ref<UILabel> messageLabel;
-    void Show();
-    void OnWatchClick();
-    void OnCloseClick();
-};
+class PopupViewAds;
 
 class ButtonGoToBar : public ButtonAssistant {
 public:
@@ -33,7 +24,7 @@ public:
     Ref<UITweener> buttonAnim;
     Ref<SceneObject> handTut;
     Ref<SceneObject> tutorialPop;
-    Ref<EarlyEntryPopup> popupViewAds;
+    Ref<PopupViewAds> popupViewAds;
     Ref<PlayerStore> playerStore;
 
     void Start() override;

@@ -7,11 +7,17 @@
 #include "core/se_manager.h"
 #include "core/user_data.h"
 #include "platform/input.h"
+#include "platform/ui.h"
 #include "platform/settings_store.h"
 #include "platform/tween.h"
 
 namespace vt {
 namespace {
+
+bool PointerOnUI() {
+    auto* ui = Application::HasCurrent() ? Application::Current().GetSubsystem<UISystem>() : nullptr;
+    return ui != nullptr && ui->PointerOnUI();
+}
 
 std::array<bool, 10> UnlockedCrops() {
     std::array<bool, 10> unlocked{};
@@ -135,6 +141,8 @@ bool CaseManager::PointerX(const glm::vec2& pointer, float& x) const {
 }
 
 void CaseManager::Update() {
+    // A touch that began on a button belongs to the UI, not to the counter.
+    if (PointerOnUI()) return;
     if (Input::GetMouseButtonDown(0)) OnMouseDown(Input::MousePosition());
     else if (pressed_ && Input::GetMouseButton(0)) OnMouseDrag(Input::MousePosition());
     if (pressed_ && Input::GetMouseButtonUp(0)) OnMouseUp();

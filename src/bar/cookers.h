@@ -123,6 +123,7 @@ public:
     void ActiveFailedEffect();
     void ForceResetBowl();
     int PieceCount() const;
+    void Inspect(Inspector& out) const override { out.Field("pieces", PieceCount()); }
 };
 
 // The end of a visit: clears the scores, returns to the selection view and

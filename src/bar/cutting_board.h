@@ -35,6 +35,7 @@ public:
     void ForceResetCuttingBoard();
     // Pieces on the board now.
     int PieceCount() const;
+    void Inspect(Inspector& out) const override { out.Field("pieces", PieceCount()); }
 
 private:
     void Journey(const std::vector<Ref<SceneObject>>& targets, const glm::vec3& angle, const Ref<SceneObject>& container,

@@ -27,7 +27,7 @@ public:
     float limitTiming = 0.0f;
     std::vector<Ref<SceneObject>> triggerHitList;
     // Pieces thinner than this are not cut off.
-    float minThickness = 0.06f;
+    float minThickness = 0.1f;
 
     void OnEnable() override;
     void OnDisable() override;

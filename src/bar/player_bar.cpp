@@ -12,12 +12,18 @@
 #include "core/user_data.h"
 #include "farm/fruit.h"
 #include "platform/input.h"
+#include "platform/ui.h"
 #include "platform/physics.h"
 #include "platform/tween.h"
 #include "presentation/camera_switcher.h"
 
 namespace vt {
 namespace {
+
+bool PointerOnUI() {
+    auto* ui = Application::HasCurrent() ? Application::Current().GetSubsystem<UISystem>() : nullptr;
+    return ui != nullptr && ui->PointerOnUI();
+}
 
 void Show(const Ref<SceneObject>& o, bool value) {
     if (o) o->SetActive(value);
@@ -39,6 +45,8 @@ Camera* PlayerBar::RayCamera() const {
 
 void PlayerBar::Update() {
     if (isEndBar) return;
+    // A touch that began on a button belongs to the UI, not to the counter.
+    if (PointerOnUI()) return;
     if (Input::GetMouseButtonDown(0)) PressKnife();
     if (Input::GetMouseButton(0)) HoldKnife();
     if (Input::GetMouseButtonUp(0)) {

@@ -14,7 +14,6 @@
 #include "client/model_gallery.h"
 #include "client/openal_backend.h"
 #include "client/png_writer.h"
-#include "client/ad_overlay.h"
 #include "client/redraw_gate.h"
 #include "client/ui_renderer.h"
 #include "client/world_renderer.h"
@@ -235,7 +234,6 @@ int RunDesktop(const ClientOptions& options) {
     gameOptions.screenWidth = width;
     gameOptions.screenHeight = height;
     GameApp game(gameOptions);
-    InstallAdOverlay(game.App().GetScene());
     if (auto* audio = game.App().GetSubsystem<AudioSystem>()) UseDeviceAudio(*audio);
     PointerRouter pointer(*game.App().GetSubsystem<InputSystem>(), window.get());
     WorldRenderer world;

@@ -446,20 +446,21 @@ std::vector<SceneObject*> Scene::FindWithTag(std::string_view tag, bool includeI
 }
 
 const Scene::TypedComponents& Scene::ComponentsOf(const std::type_info& type, void* (*cast)(Component*)) const {
-    TypeIndexEntry& entry = byType_[std::type_index(type)];
-    if (entry.version != componentsVersion_) {
-        entry.list.clear();
+    const auto [it, added] = byType_.try_emplace(std::type_index(type));
+    TypeIndexEntry& entry = it->second;
+    if (added) {
+        entry.cast = cast;
         for (Component* c : all_)
             if (!c->destroyed_)
                 if (void* t = cast(c)) entry.list.emplace_back(c, t);
-        entry.version = componentsVersion_;
     }
     return entry.list;
 }
 
 void Scene::Register(Component* c, unsigned callbacks) {
     all_.push_back(c);
-    ++componentsVersion_;
+    for (auto& [type, entry] : byType_)
+        if (void* t = entry.cast(c)) entry.list.emplace_back(c, t);
     if (callbacks & kUpdate) updates_.push_back(c);
     if (callbacks & kLateUpdate) lateUpdates_.push_back(c);
     if (callbacks & kFixedUpdate) fixedUpdates_.push_back(c);
@@ -577,7 +578,6 @@ void Scene::FlushDestroyed() {
     }
     if (!dirtyLists_) return;
     dirtyLists_ = false;
-    ++componentsVersion_;
     // The dead stay in the lists, skipped by every walk, until they are an
     // eighth of them: then one pass frees them all, so a frame that destroys a
     // few objects does not walk every object and component.
@@ -592,13 +592,14 @@ void Scene::Compact() {
     std::erase_if(fixedUpdates_, dead);
     std::erase_if(pendingStart_, dead);
     std::erase_if(sequenceOwners_, dead);
+    for (auto& [type, entry] : byType_)
+        std::erase_if(entry.list, [](const std::pair<Component*, void*>& e) { return e.first->destroyed_; });
     for (auto& o : objects_) {
         if (o->IsAlive()) std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
     }
     std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return !o->IsAlive(); });
     deadObjects_ = 0;
     deadComponents_ = 0;
-    ++componentsVersion_;
 }
 
 void Scene::Clear() {

@@ -37,15 +37,17 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) : ptr_(target) {
-        if (target != nullptr) token_ = target->AliveToken();
+        if (target != nullptr) {
+            token_ = target->AliveToken();
+            alive_ = token_.lock().get();
+        }
     }
     template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}
 
-    T* Get() const {
-        auto alive = token_.lock();
-        return (alive && *alive) ? ptr_ : nullptr;
-    }
+    // The flag lives as long as the token has owners, so reading it needs no
+    // lock of the token: everything runs on the one game thread.
+    T* Get() const { return (alive_ != nullptr && !token_.expired() && *alive_) ? ptr_ : nullptr; }
     explicit operator bool() const { return Get() != nullptr; }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
@@ -55,6 +57,7 @@ public:
 private:
     T* ptr_ = nullptr;
     std::weak_ptr<bool> token_;
+    const bool* alive_ = nullptr;
 };
 
 // Receives the inspectable fields of a component (headless `find`, debugging).
@@ -367,9 +370,11 @@ private:
     void Compact();  // frees the destroyed objects and components
     template <typename Fn>
     void ForEachLive(std::vector<Component*>& list, Fn&& fn);
-    // Every component that is a `type`, paired with its address as that type.
-    // Kept per type and rebuilt only when components come or go: the renderer
-    // asks for thousands of them every frame.
+    // Every component that is a `type`, paired with its address as that type,
+    // in registration order; destroyed ones linger until the scene frees them.
+    // Built on a type's first query and kept up as components come: the
+    // renderer and Camera::Main() ask every frame, and testing every component
+    // again each time one came or went cost more than the frame's game logic.
     using TypedComponents = std::vector<std::pair<Component*, void*>>;
     const TypedComponents& ComponentsOf(const std::type_info& type, void* (*cast)(Component*)) const;
     template <typename T>
@@ -390,9 +395,8 @@ private:
     bool dirtyLists_ = false;
     std::size_t deadObjects_ = 0;     // destroyed, not yet freed
     std::size_t deadComponents_ = 0;
-    std::uint64_t componentsVersion_ = 0;
     struct TypeIndexEntry {
-        std::uint64_t version = ~0ull;
+        void* (*cast)(Component*) = nullptr;
         TypedComponents list;
     };
     mutable std::unordered_map<std::type_index, TypeIndexEntry> byType_;

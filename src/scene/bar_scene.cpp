@@ -21,6 +21,7 @@
 #include "scene/bar_produce_models.h"
 #include "scene/scene_context.h"
 #include "scene/store_builders.h"
+#include "services/popup_view_ads.h"
 #include "store/player_store.h"
 #include "store/the_customer.h"
 
@@ -162,7 +163,7 @@ SceneObject* DoneButton(UiBuilder& ui, SceneObject* parent, const std::string& n
 }
 
 SceneObject* Gauge(UiBuilder& ui, SceneObject* parent, const std::string& owner, CookerBase& cooker) {
-    SceneObject* group = ui.Panel(parent, owner + ".fillGroup", {0, 330}, {420, 60}, 14);
+    SceneObject* group = ui.Panel(parent, owner + ".fillGroup", {0, 650}, {420, 60}, 14);
     ui.Sprite(group, owner + ".gaugeCold", "gauge_cold", {-111, 0}, {162, 36}, 14);
     ui.Sprite(group, owner + ".gaugeHot", "gauge_hot", {78, 0}, {216, 36}, 14);
     ui.Sprite(group, owner + ".gaugeBurn", "gauge_burn", {188, 0}, {14, 36}, 14);
@@ -423,7 +424,7 @@ void BuildBarContent(SceneContext& ctx) {
     SceneObject* dots = ui.Node(basicUi, "CaseManager.Dots", {0, 470});
     for (int i = 0; i < 3; ++i) caseManager->DotList.emplace_back(ui.Sprite(dots, "CaseManager.Dot_" + std::to_string(i), "dot", {0, 0}, {22, 22}, 12));
 
-    SceneObject* buttons = ui.Node(bottom, "BarUI.DoneButtons", {0, 150});
+    SceneObject* buttons = ui.Node(bottom, "BarUI.DoneButtons", {190, 400});
     barManager->buttonSelectDone = DoneButton(ui, buttons, "BarManager.OnSelectDoneClicked", *barManager, &BarManager::OnSelectDoneClicked);
     barManager->buttonCuttingDone = DoneButton(ui, buttons, "BarManager.OnCuttingDoneClicked", *barManager, &BarManager::OnCuttingDoneClicked);
     barManager->buttonBakedDone = DoneButton(ui, buttons, "BarManager.OnBakedDoneClicked", *barManager, &BarManager::OnBakedDoneClicked);
@@ -432,7 +433,7 @@ void BuildBarContent(SceneContext& ctx) {
     // Serving joins the bowl's button with the review.
     barManager->buttonBowlDone = DoneButton(ui, buttons, "BarManager.OnBowlDoneClicked", *barManager, nullptr);
 
-    player->fillSprite = ui.Sprite(bottom, "PlayerBar.fillSprite", "bar_fill", {0, 260}, {360, 30}, 12);
+    player->fillSprite = ui.Sprite(bottom, "PlayerBar.fillSprite", "bar_fill", {0, 300}, {360, 30}, 12);
     player->fillSprite->Object().SetActive(false);
     knife2->fillSprite = ui.Sprite(top, "Knife2.fillSprite", "bar_fill", {0, -170}, {420, 34}, 12);
     knife2->fillSprite->Object().SetActive(false);
@@ -440,7 +441,7 @@ void BuildBarContent(SceneContext& ctx) {
     Gauge(ui, bottom, "PanManager", *pan);
     Gauge(ui, bottom, "SteamManager", *steamer);
 
-    SceneObject* guide = ui.Panel(bottom, "BarManager.guideGroup", {0, 420}, {420, 80}, 13);
+    SceneObject* guide = ui.Panel(bottom, "BarManager.guideGroup", {-60, 520}, {420, 80}, 13);
     barManager->guideGroup = guide;
     barManager->guideLabel = ui.Label(guide, "BarManager.guideLabel", "", {0, 0}, 30, 14);
     barManager->handHold = &ui.Sprite(guide, "BarManager.handHold", "tut_hand", {-170, 0}, {70, 70}, 14)->Object();
@@ -489,19 +490,10 @@ void BuildBarContent(SceneContext& ctx) {
         ui.Label(hint, "ButtonGoToBar.tutorialPop.text", "去烹饪吧！", {0, 0}, 36, 21);
         hint->SetActive(false);
         goToBar->tutorialPop = hint;
-        SceneObject* early = ui.Panel(ctx.canvas, "EarlyEntryPopup", {0, 0}, {520, 380}, 45);
-        early->GetComponent<UIPanel>()->blocksTouches = true;
-        early->AddComponent<PopupView>();
-        auto* earlyPopup = early->AddComponent<EarlyEntryPopup>();
-        ui.Sprite(early, "EarlyEntryPopup.frame", "popup_frame", {0, 0}, {520, 380}, 45);
-        earlyPopup->messageLabel = ui.Label(early, "EarlyEntryPopup.messageLabel", "", {0, 40}, 32, 46);
-        SceneObject* watch = ui.Button(early, "EarlyEntryPopup.OnWatchClick", "btn_ads", "AD", {-110, -110}, {190, 80}, 47);
-        watch->GetComponent<UIButton>()->onClick.Add(earlyPopup, &EarlyEntryPopup::OnWatchClick);
-        SceneObject* close = ui.Button(early, "EarlyEntryPopup.OnCloseClick", "btn_close", "", {110, -110}, {90, 80}, 47);
-        close->GetComponent<UIButton>()->onClick.Add(earlyPopup, &EarlyEntryPopup::OnCloseClick);
-        early->SetActive(false);
-        goToBar->popupViewAds = earlyPopup;
-        if (auto* store = scene.FindObjectOfType<PlayerStore>(true)) goToBar->playerStore = store;
+        if (SceneObject* early = scene.Find("PopupViewAds", true)) goToBar->popupViewAds = early->GetComponent<PopupViewAds>();
+        if (auto* store = scene.FindObjectOfType<PlayerStore>(true)) {
+            goToBar->playerStore = store;
+        }
     }
 }
 

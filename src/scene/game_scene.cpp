@@ -19,19 +19,6 @@ SceneObject* MakeGroup(Scene& scene, SceneObject* root, const char* name, bool a
     return group;
 }
 
-// Until the cooking bar is in the game, a visit shows the bar's scene with its
-// quit button, which leads back where the player came from. Entering it ends
-// the first-visit wait that holds the store player at tutorial step 12.
-class BarVisitStandIn : public Component {
-public:
-    void Start() override {
-        if (auto* gm = GameManager::InstanceIfAny()) gm->OnBarEntered.Add(this, &BarVisitStandIn::Entered);
-    }
-    void Entered() {
-        if (UserData::IsBarTutorial() == 1) UserData::SetIsBarTutorial(0);
-    }
-};
-
 void BuildCamera(Scene& scene, SceneObject* root) {
     SceneObject* cam = scene.CreateObject("Main Camera", root);
     cam->SetTag("MainCamera");
@@ -107,7 +94,6 @@ void BuildGameScene(Scene& scene) {
 
     SceneObject* managers = scene.CreateObject("GameManager", root);
     auto* gm = managers->AddComponent<GameManager>();
-    managers->AddComponent<BarVisitStandIn>();
 
     SceneObject* farm = MakeGroup(scene, root, "Farm", true);
     SceneObject* store = MakeGroup(scene, root, "Store", false);
@@ -126,9 +112,9 @@ void BuildGameScene(Scene& scene) {
     SceneContext ctx{scene, root, farm, store, bar, canvas, *gm, ui};
     BuildFarmContent(ctx);
     BuildStoreContent(ctx);
+    BuildAdsContent(ctx);  // before the bar, whose button opens the early-entry pop-up
     BuildBarContent(ctx);
     BuildPresentationContent(ctx);
-    BuildAdsContent(ctx);
     BuildScreenFit(ctx);
 
     root->SetActive(true);

@@ -16,6 +16,14 @@ void PopupViewAds::OnEnable() {
     FreezeCharacters(true);
 }
 
+void PopupViewAds::Show() {
+    if (!Object().ActiveSelf()) {
+        Object().SetActive(true);  // OnEnable does the rest
+        return;
+    }
+    OnEnable();
+}
+
 void PopupViewAds::FreezeCharacters(bool frozen) {
     if (auto* player = Player::InstanceIfAny()) player->SetIsOtherPopUp(frozen);
     if (playerStore) playerStore->SetIsOtherPopUp(frozen);

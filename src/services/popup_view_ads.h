@@ -11,6 +11,8 @@ class PlayerStore;
 class PopupViewAds : public Component {
 public:
     void OnEnable() override;
+    // Opens the pop-up (the bar button calls it while its countdown runs).
+    void Show();
 
     void OnButtonViewAds();
     void OnButtonClosePopupClick();

@@ -102,6 +102,8 @@ TEST_F(GameFlow, TutorialStepSevenMovesOnInTheStoreAndShowsTheDragHint) {
 }
 
 TEST_F(GameFlow, TheBarRemembersWhereItWasEnteredFrom) {
+    // The bar cooks with two crops at least; with fewer it is left at once.
+    for (int crop : {1, 2}) game.Store().SetInt(UserData::FruitUnlockedKey(static_cast<FieldType>(crop)), 1);
     Frames(1);
     for (auto from : {GameManager::SceneType::Store, GameManager::SceneType::Farm}) {
         if (from == GameManager::SceneType::Store) Gm().OnButtonStoreClick();
@@ -119,6 +121,19 @@ TEST_F(GameFlow, TheBarRemembersWhereItWasEnteredFrom) {
         EXPECT_FALSE(Find("GameManager.OnButtonQuitBarClick")->ActiveSelf());
         EXPECT_EQ(BGMManager::Instance()->IsPlaying(), from == GameManager::SceneType::Farm);
     }
+}
+
+TEST_F(GameFlow, ABarEntryWithoutTwoCropsLeavesAtOnce) {
+    Frames(1);
+    game.Store().SetInt(UserData::FruitUnlockedKey(FieldType::Tomato), 1);
+    Gm().OnButtonBarClick();
+    Frames(1);
+    EXPECT_EQ(Gm().sceneType, GameManager::SceneType::Farm);
+    EXPECT_FALSE(Find("GameManager.OnButtonQuitBarClick")->ActiveSelf());
+    // Nor is the button offered.
+    UserData::SetTutorialIndex(13);
+    Gm().CallCookingButton();
+    EXPECT_FALSE(Find("ButtonGoToBar.OnClick")->ActiveSelf());
 }
 
 TEST_F(GameFlow, LevelLabelBarnUpgradeAndCookingButtonFollowTheLevel) {

@@ -1,6 +1,7 @@
 #pragma once
 // Playing the cooking bar through input only: the bar button, taps at the
 // `project` points of the produce, drags over the board, holds on the gauge.
+#include <functional>
 #include <string>
 
 #include "scenario/farm_scenario.h"
@@ -44,8 +45,9 @@ public:
         Tap(item["position"]);
         return true;
     }
-    // Round strokes over the board for `frames` frames, in a fixed pattern.
-    void DragOnBoard(int frames) {
+    // Round strokes over the board for `frames` frames, in a fixed pattern,
+    // or until `until` (checked every few frames) holds.
+    void DragOnBoard(int frames, const std::function<bool()>& until = nullptr) {
         const json board = BarObject("CuttingBoard")["position"];
         const json c = Screen(board);
         const double cx = c["x"].get<double>(), cy = c["y"].get<double>();
@@ -55,6 +57,7 @@ public:
             const double a = i * 0.09;
             Ask({{"op", "touch"}, {"phase", "move"}, {"x", cx + 160.0 * std::cos(a)}, {"y", cy + 110.0 * std::sin(a * 1.3)}});
             Step(1);
+            if (until && i % 4 == 0 && until()) break;
         }
         Ask({{"op", "touch"}, {"phase", "up"}, {"x", cx}, {"y", cy}});
         Step(1);

@@ -1,9 +1,10 @@
 // Progress survives every way of leaving the game. The real binary is played
-// through touches and clicks on a data directory until fields, tiles and
-// stalls hold progress that only lives in memory, then left by quitting, by a
-// pause followed by kill -9, by SIGTERM, or by kill -9 after more than 30 s of
-// play without a pause; restarted on the same directory, it must come back as
-// it was left. Nothing here uses the driver's save op.
+// from an empty save, through touches and clicks, on a data directory until
+// fields, tiles and stalls hold progress that only lives in memory, then left
+// by quitting, by a pause followed by kill -9, by SIGTERM, or by kill -9 after
+// more than 30 s of play without a pause; restarted on the same directory, it
+// must come back as it was left (after a kill without a pause: as the last
+// autosave held it). Nothing here uses the driver's save op.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +13,7 @@
 
 #include "child_process.h"
 #include "core/field_type.h"
+#include "core/main_manager.h"
 #include "farm_scenario.h"
 
 namespace vt {
@@ -40,12 +42,12 @@ constexpr LeaveCase kLeaveCases[] = {
 constexpr int kStartCoins = 500;
 
 // Part of a price of 100 paid, and the coins gone with it.
-void ExpectPartlyPaid(const json& s) {
+void ExpectPartlyPaid(const json& s, int coinsBefore) {
     EXPECT_FALSE(s["isUnlocked"].get<bool>()) << s.dump();
     const int remaining = s["unlockPrice"].get<int>();
     EXPECT_GT(remaining, 0);
     EXPECT_LT(remaining, 100);
-    EXPECT_EQ(s["coins"], kStartCoins - (100 - remaining));
+    EXPECT_EQ(s["coins"], coinsBefore - (100 - remaining));
 }
 
 class Durability : public ::testing::TestWithParam<LeaveCase> {
@@ -69,10 +71,12 @@ protected:
         return *player_;
     }
 
-    // Leaves the running game the way the case says, then starts it again.
-    // `snapshot` is what must survive.
-    FarmPlayer& LeaveAndRestart(const std::function<json()>& snapshot) {
+    // Leaves the running game the way the case says and starts it again.
+    // Answers the state that must come back: the state when it was left, or,
+    // after a kill without a pause, the state the last autosave held.
+    json LeaveAndRestart(const std::function<json()>& snapshot) {
         FarmPlayer& p = *player_;
+        json kept = snapshot();
         switch (GetParam().how) {
             case Leave::Quit:
                 game_->CloseInput();
@@ -87,18 +91,39 @@ protected:
                 game_->Signal(SIGTERM);
                 EXPECT_EQ(game_->Wait(), 0);
                 break;
-            case Leave::AutosaveThenKill: {
-                // 31 s of game time hold at least one autosave; the state
-                // itself stands still meanwhile, so the last save holds it.
-                const json before = snapshot();
-                for (int i = 0; i < 31; ++i) p.Step(60);
-                EXPECT_EQ(snapshot(), before);
+            case Leave::AutosaveThenKill:
+                // More than 30 s of play, up to the end of a frame that saved:
+                // the game saves at the end of a frame, so the state read
+                // between frames is the state saved.
+                p.Step(static_cast<int>(MainManager::kAutosaveSeconds * 60.0f));
+                EXPECT_TRUE(PlayUntilAnAutosave());
+                kept = snapshot();
                 game_->Signal(SIGKILL);
                 EXPECT_EQ(game_->Wait(), -SIGKILL);
                 break;
-            }
         }
-        return Start();
+        Start();
+        return kept;
+    }
+
+    // Steps frame by frame until the game has saved by itself; false when no
+    // save came within 31 s.
+    bool PlayUntilAnAutosave() {
+        FarmPlayer& p = *player_;
+        auto sinceSave = [&] {
+            return p.Ask({{"op", "find"}, {"name", "MainManager"}})["objects"][0]["components"]["MainManager"]["sinceSave"]
+                .get<double>();
+        };
+        double last = sinceSave();
+        p.Step(std::max(0, static_cast<int>((MainManager::kAutosaveSeconds - last) * 60.0) - 3));
+        last = sinceSave();
+        for (int i = 0; i < 31 * 60; ++i) {
+            p.Step(1);
+            const double now = sinceSave();
+            if (now < last) return true;
+            last = now;
+        }
+        return false;
     }
 
     fs::path dir_;
@@ -122,20 +147,6 @@ json FieldSnapshot(FarmPlayer& p) {
     return s;
 }
 
-// Stands at the field's front edge until the control button offers `job`,
-// taps it and walks across the field.
-void Work(FarmPlayer& p, const json& field, const char* job, bool andBack) {
-    const double x = field[0].get<double>(), z = field[2].get<double>();
-    p.WalkTo(x, z - 2.0, 0.2);
-    p.Step(40);
-    const json button = p.Ui("Player.OnButtonControlClick");
-    ASSERT_TRUE(button["visible"].get<bool>()) << job;
-    ASSERT_EQ(button["sprite"], job);
-    ASSERT_TRUE(p.Click("Player.OnButtonControlClick"));
-    p.WalkThrough(field, true);
-    if (andBack) p.WalkThrough(field, false);
-}
-
 TEST_P(Durability, AFieldPartlyPaidThenSeededAndWateredComesBackAsLeft) {
     FarmPlayer& p = Start();
     p.PressPlay();
@@ -149,19 +160,18 @@ TEST_P(Durability, AFieldPartlyPaidThenSeededAndWateredComesBackAsLeft) {
     p.Steer("player", 4, 5);
     ASSERT_TRUE(p.WalkTo(x, z, 0.3, 200, [&] { return p.Value("KEY_COIN_AMOUNT") < kStartCoins; }));
     ASSERT_TRUE(p.WalkTo(x, z - 4.0, 0.3));
-    const json partlyPaid = snapshot();
-    ExpectPartlyPaid(partlyPaid);
+    ExpectPartlyPaid(snapshot(), kStartCoins);
 
-    FarmPlayer& again = LeaveAndRestart(snapshot);
-    again.PressPlay();
+    const json partlyPaid = LeaveAndRestart(snapshot);
+    player_->PressPlay();
     EXPECT_EQ(snapshot(), partlyPaid);
 
     // Pay the rest, seed every tile and water the front ones.
-    ASSERT_TRUE(again.WalkTo(x, z - 0.9, 0.2));
-    for (int i = 0; i < 120 && !snapshot()["isUnlocked"].get<bool>(); i += 10) again.Step(10);
+    FarmPlayer& again = *player_;
+    ASSERT_TRUE(again.StandToBuy("Salad_0"));
     ASSERT_TRUE(snapshot()["isUnlocked"].get<bool>());
-    Work(again, salad, "btn_seed", true);
-    Work(again, salad, "btn_water", false);
+    again.Work("Salad_0", "btn_seed");
+    again.Work("Salad_0", "btn_water", false);
     ASSERT_TRUE(again.WalkTo(x, z - 4.0, 0.3));
     const json worked = snapshot();
     int grown = 0, seeded = 0;
@@ -172,9 +182,9 @@ TEST_P(Durability, AFieldPartlyPaidThenSeededAndWateredComesBackAsLeft) {
     ASSERT_EQ(grown + seeded, 9) << worked.dump();
     ASSERT_GT(grown, 0) << worked.dump();
 
-    FarmPlayer& third = LeaveAndRestart(snapshot);
-    third.PressPlay();
-    EXPECT_EQ(snapshot(), worked);
+    const json kept = LeaveAndRestart(snapshot);
+    player_->PressPlay();
+    EXPECT_EQ(snapshot(), kept);
 }
 
 // ---- Store -----------------------------------------------------------------------
@@ -183,23 +193,29 @@ json StallSnapshot(FarmPlayer& p) {
     json s;
     s["coins"] = p.Value("KEY_COIN_AMOUNT");
     s["gameLevel"] = p.Value("KEY_GameLevel");
+    s["tutorialIndex"] = p.Value("KEY_TutorialIndex");
     const json stall = p.Ask({{"op", "find"}, {"name", "Store_0"}})["objects"][0]["components"]["TheStore"];
     for (const char* member : {"isUnlocked", "unlockPrice", "coinGet", "coinCount"}) s[member] = stall[member];
     return s;
 }
 
-// The store part begins where the farm tutorial ends: the store button is
-// offered (step 7) and the truck has brought two salads and two tomatoes.
-// The farm part itself is played in the test above and in the tutorial test.
-void FarmTutorialDone(FarmPlayer& p) {
-    for (auto [key, value] : {std::pair{"KEY_TutorialIndex", 7}, std::pair{"KEY_SaladCuaHang", 2},
-                              std::pair{"KEY_TomatoCuaHang", 2}})
-        ASSERT_TRUE(p.Ask({{"op", "store_set"}, {"key", key}, {"int", value}})["ok"].get<bool>());
+// The farm tutorial as a new player plays it: buy, grow and unload the salad,
+// then the tomatoes, until the store button shows (step 7).
+void PlayTheFarmTutorial(FarmPlayer& p) {
+    p.PressPlay();
+    const json unload = p.PositionOf("Player.centerOfZoneSendToBarn");
+    for (const char* field : {"Salad_0", "Tomato_0"}) {
+        ASSERT_TRUE(p.StandToBuy(field)) << field;
+        p.GrowAndHarvest(field);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        ASSERT_TRUE(p.WalkTo(unload[0].get<double>(), unload[2].get<double>(), 1.0));
+        p.Step(60);
+    }
+    ASSERT_EQ(p.Value("KEY_TutorialIndex"), 7);
 }
 
 void EnterStore(FarmPlayer& p) {
-    p.PressPlay();
-    ASSERT_TRUE(p.Click("GameManager.OnButtonStoreClick"));
+    ASSERT_TRUE(p.ClickThroughAd("GameManager.OnButtonStoreClick"));
     ASSERT_EQ(p.State()["scene"], "Store");
     p.Steer("playerStore", 4, 5);
     p.Step(2);
@@ -207,51 +223,45 @@ void EnterStore(FarmPlayer& p) {
 
 TEST_P(Durability, AStallPartlyPaidThenHoldingItsEarningsComesBackAsLeft) {
     FarmPlayer& p = Start();
-    FarmTutorialDone(p);
+    PlayTheFarmTutorial(p);
     EnterStore(p);
     auto snapshot = [&] { return StallSnapshot(*player_); };
-    // The first stall's spot and a point in front of it, out of its reach,
+    // The first stall's spot, and a point in front of it out of its reach,
     // reached around the stall.
     constexpr double kStallX = -62.0, kStallZ = -68.3, kAwayZ = -72.0;
-    auto stepAway = [](FarmPlayer& f) {
-        ASSERT_TRUE(f.WalkTo(-57.5, kAwayZ, 0.4));
-        ASSERT_TRUE(f.WalkTo(kStallX, kAwayZ, 0.4));
-    };
-
-    stepAway(p);
-    ASSERT_EQ(p.Value("KEY_COIN_AMOUNT"), kStartCoins);
-    ASSERT_TRUE(p.WalkTo(kStallX, kStallZ, 0.4, 200, [&] { return p.Value("KEY_COIN_AMOUNT") < kStartCoins; }));
+    ASSERT_TRUE(p.WalkTo(-57.5, kAwayZ, 0.4));
     ASSERT_TRUE(p.WalkTo(kStallX, kAwayZ, 0.4));
-    const json partlyPaid = snapshot();
-    ExpectPartlyPaid(partlyPaid);
+    const int coins = p.Value("KEY_COIN_AMOUNT");
+    ASSERT_GE(coins, 100);  // the stall's price
+    ASSERT_TRUE(p.WalkTo(kStallX, kStallZ, 0.4, 200, [&] { return p.Value("KEY_COIN_AMOUNT") < coins; }));
+    ASSERT_TRUE(p.WalkTo(kStallX, kAwayZ, 0.4));
+    ExpectPartlyPaid(snapshot(), coins);
 
-    FarmPlayer& again = LeaveAndRestart(snapshot);
-    EnterStore(again);
+    const json partlyPaid = LeaveAndRestart(snapshot);
+    player_->PressPlay();
+    EnterStore(*player_);
     EXPECT_EQ(snapshot(), partlyPaid);
 
     // Buy it, take the level-up bonus, close the stall's pop-up, step away and
-    // let two customers pay.
+    // let the customers pay for the produce the truck brings.
+    FarmPlayer& again = *player_;
     ASSERT_TRUE(again.WalkTo(kStallX, kStallZ, 0.4));
-    for (int i = 0; i < 200 && !snapshot()["isUnlocked"].get<bool>(); i += 10) again.Step(10);
-    ASSERT_TRUE(snapshot()["isUnlocked"].get<bool>());
-    for (int i = 0; i < 200 && again.Ui("LevelUpManager.OnButtonCloseClicked")["visible"] != true; i += 10) again.Step(10);
+    ASSERT_TRUE(again.StepUntil([&] { return snapshot()["isUnlocked"].get<bool>(); }, 200));
+    ASSERT_TRUE(again.StepUntil([&] { return again.Visible("LevelUpManager.OnButtonCloseClicked"); }, 200));
     ASSERT_TRUE(again.Click("LevelUpManager.OnButtonCloseClicked"));
-    // Still standing there, the stall's information pop-up opens: close it.
-    for (int i = 0; i < 200 && again.Ui("StoreManager.OnButtonClosePopupClicked")["visible"] != true; i += 10)
-        again.Step(10);
+    // Still standing there, the stall's information pop-up opens.
+    ASSERT_TRUE(again.StepUntil([&] { return again.Visible("StoreManager.OnButtonClosePopupClicked"); }, 200));
     ASSERT_TRUE(again.Click("StoreManager.OnButtonClosePopupClicked"));
     ASSERT_TRUE(again.WalkTo(kStallX, kAwayZ, 0.4));
-    for (int i = 0; i < 900 && again.Value("KEY_SaladCuaHang") + again.Value("KEY_TomatoCuaHang") > 0; i += 30)
-        again.Step(30);
-    again.Step(30);
+    ASSERT_TRUE(again.StepUntil([&] { return snapshot()["coinCount"].get<int>() >= 2; }, 1800));
     const json earning = snapshot();
-    ASSERT_EQ(again.Value("KEY_SaladCuaHang") + again.Value("KEY_TomatoCuaHang"), 0);
     ASSERT_GT(earning["coinGet"].get<int>(), 0) << earning.dump();
-    ASSERT_EQ(earning["coinCount"], 2) << earning.dump();
 
-    FarmPlayer& third = LeaveAndRestart(snapshot);
-    EnterStore(third);
-    EXPECT_EQ(snapshot(), earning);
+    const json kept = LeaveAndRestart(snapshot);
+    ASSERT_GT(kept["coinGet"].get<int>(), 0) << kept.dump();
+    player_->PressPlay();
+    EnterStore(*player_);
+    EXPECT_EQ(snapshot(), kept);
 }
 
 INSTANTIATE_TEST_SUITE_P(Leaving, Durability, ::testing::ValuesIn(kLeaveCases),

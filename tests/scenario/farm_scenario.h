@@ -39,8 +39,8 @@ public:
     int Value(const std::string& key) { return State()["userData"][key].get<int>(); }
     // The character the drags steer: "player" (the farmer) or "playerStore",
     // and how long each stroke of WalkTo holds the finger and then rests.
-    // Short strokes stop closer to where a walk must stop and keep a turning
-    // camera from bending a stroke far off its course.
+    // Short strokes stop closer to where a walk must stop, and end a walk soon
+    // after its `until` holds.
     void Steer(std::string who, int strokeFrames = 20, int restFrames = 30) {
         who_ = std::move(who);
         strokeFrames_ = strokeFrames;
@@ -138,20 +138,26 @@ public:
         return true;
     }
 
-    // Seeds, waters and harvests one bought field, pressing the control button
-    // for each job and walking across the field while it runs.
-    void GrowAndHarvest(const std::string& field) {
+    // One job on a bought field: stand at its front edge until the control
+    // button offers `job` ("btn_seed", "btn_water", "btn_sickle"), tap it and
+    // walk across the field, and back unless `andBack` is false, working the
+    // tiles in front.
+    void Work(const std::string& field, const char* job, bool andBack = true) {
         const json at = PositionOf(field);
+        WalkTo(at[0].get<double>(), at[2].get<double>() - 2.0, 0.2);
+        ASSERT_TRUE(StepUntil([&] { return Visible("Player.OnButtonControlClick"); }, 60)) << job;
+        ASSERT_EQ(Ui("Player.OnButtonControlClick")["sprite"], job);
+        ASSERT_TRUE(Click("Player.OnButtonControlClick")) << job;
+        WalkThrough(at, true);
+        if (andBack) WalkThrough(at, false);
+        Step(5);
+    }
+
+    // Seeds, waters and harvests one bought field.
+    void GrowAndHarvest(const std::string& field) {
         for (const char* job : {"btn_seed", "btn_water", "btn_sickle"}) {
-            // Stand at the field's front edge until the button offers the job.
-            WalkTo(at[0].get<double>(), at[2].get<double>() - 2.0, 0.2);
-            ASSERT_TRUE(StepUntil([&] { return Visible("Player.OnButtonControlClick"); }, 60)) << job;
-            ASSERT_EQ(Ui("Player.OnButtonControlClick")["sprite"], job);
-            ASSERT_TRUE(Click("Player.OnButtonControlClick")) << job;
-            // Across the field and back, working the tiles in front.
-            WalkThrough(at, true);
-            WalkThrough(at, false);
-            Step(5);
+            Work(field, job);
+            if (::testing::Test::HasFatalFailure()) return;
         }
     }
 

@@ -221,6 +221,17 @@ protected:
         EXPECT_EQ(Step(), 13);
         EXPECT_EQ(Scene(), "Farm");
     }
+
+    // After a restart the farm shows the store and bar buttons, not its own,
+    // and the farmer starts where standing still buys nothing.
+    void Restart() {
+        p.Ask({{"op", "reload"}});
+        p.PressPlay();
+        ExpectSceneButtons(true, false, true);
+        const int coins = p.Value("KEY_COIN_AMOUNT");
+        p.Step(180);
+        EXPECT_EQ(p.Value("KEY_COIN_AMOUNT"), coins);
+    }
 };
 
 TEST_P(TutorialScenario, FollowingTheArrowsAndHandsLeadsFromSaladToFreePlay) {
@@ -229,6 +240,7 @@ TEST_P(TutorialScenario, FollowingTheArrowsAndHandsLeadsFromSaladToFreePlay) {
     ASSERT_NO_FATAL_FAILURE(StoreSteps());
     ASSERT_NO_FATAL_FAILURE(BarVisitAndBack());
     ASSERT_NO_FATAL_FAILURE(BarnUpgrade());
+    ASSERT_NO_FATAL_FAILURE(Restart());
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TutorialScenario,

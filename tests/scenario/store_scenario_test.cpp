@@ -1,7 +1,8 @@
 // The store played through the line protocol from a prepared save: the farm
 // tutorial is done and the barn holds produce. Walk to the first stall and buy
 // it, collect the level-up bonus, upgrade in the stall's pop-up, pay at the
-// next stall and collect the coins the customers paid for delivered produce.
+// next stall and collect the coins the customers paid for delivered produce,
+// all under the store's follow camera.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +11,6 @@
 #include "core/define.h"
 #include "farm_scenario.h"
 #include "headless/headless_driver.h"
-#include "platform/camera.h"
 #include "store_scenario.h"
 
 namespace vt {
@@ -28,7 +28,6 @@ TEST_F(StoreScenario, FromTheFarmTutorialToTheFirstCollectedCoins) {
     Ask({{"op", "click"}, {"name", "GameManager.OnButtonStoreClick"}});
     ASSERT_EQ(State()["scene"], "Store");
     EXPECT_EQ(Value("KEY_TutorialIndex"), 8);
-    AimCamera();
     Step(1);
 
     // Stand at the first stall: it is paid coin by coin and bought.

@@ -12,12 +12,13 @@ struct Outcome {
     const char* name;
     std::vector<const char*> answers;  // what the player does with the shown ad
     bool granted;
+    bool seen;  // the ad reached the screen, so the next interstitial waits
 };
 
 const std::vector<Outcome> kOutcomes = {
-    {"Watched", {"reward", "close"}, true},
-    {"ClosedEarly", {"close"}, false},
-    {"FailedToDisplay", {"fail"}, false},
+    {"Watched", {"reward", "close"}, true, true},
+    {"ClosedEarly", {"close"}, false, true},
+    {"FailedToDisplay", {"fail"}, false, false},
 };
 
 class RewardedPlacement : public testing::StoreScenario, public ::testing::WithParamInterface<Outcome> {
@@ -76,8 +77,12 @@ TEST_P(RewardedPlacement, AnAdStallIsBoughtOnlyWithTheReward) {
 
 TEST_P(RewardedPlacement, TheEarlyBarEntryNeedsTheReward) {
     Ask({{"op", "store_set"}, {"key", "KEY_TutorialIndex"}, {"int", 13}});
+    // The bar takes orders once two crops are open.
+    Ask({{"op", "store_set"}, {"key", "KEY_Fruit_1_Unlocked"}, {"int", 1}});
+    Ask({{"op", "store_set"}, {"key", "KEY_Fruit_2_Unlocked"}, {"int", 1}});
     Ask({{"op", "reload"}});
     Step(90);
+    Ask({{"op", "clock"}, {"advance", 31}});  // an interstitial would be due
     // The bar button opens the pop-up while its countdown runs.
     CurrentScene().Find("PopupViewAds", true)->SetActive(true);
     Step(1);
@@ -91,6 +96,11 @@ TEST_P(RewardedPlacement, TheEarlyBarEntryNeedsTheReward) {
     for (const char* who : {"Player", "PlayerStore"}) {
         const json c = Ask({{"op", "find"}, {"name", who}})["objects"][0]["components"][who];
         EXPECT_FALSE(c["IsOtherPopUp"].get<bool>()) << who;
+    }
+    // A rewarded ad that was on screen, even briefly, restarts the interval.
+    if (!GetParam().granted) {
+        Ask({{"op", "click"}, {"name", "GameManager.OnButtonStoreClick"}});
+        EXPECT_EQ(Showing(), GetParam().seen ? "none" : "interstitial");
     }
 }
 

@@ -85,6 +85,28 @@ TEST_F(AdsScenario, InterstitialsBetweenFarmAndStoreArePaced) {
     EXPECT_EQ(Showing(), "none");
 }
 
+TEST_F(AdsScenario, TheShownAdCoversTheScreenUntilItsCloseButton) {
+    PastFarmTutorial();
+    Click("TitleButtonPlay.OnClick");
+    Step(30);
+    Advance(31);
+    Click("GameManager.OnButtonStoreClick");
+    ASSERT_EQ(Showing(), "interstitial");
+    EXPECT_TRUE(Must({{"op", "ui"}, {"name", "AdOverlay.adGroup"}})["visible"].get<bool>());
+    // The buttons below the ad do not take the press.
+    Ask({{"op", "click"}, {"name", "GameManager.SettingButton"}});
+    EXPECT_TRUE(State()["popups"].empty());
+    EXPECT_EQ(Scene(), "Farm");
+    EXPECT_EQ(Showing(), "interstitial");
+    Click("AdOverlay.OnButtonCloseClicked");
+    Step(1);
+    EXPECT_EQ(Scene(), "Store");
+    EXPECT_EQ(Showing(), "none");
+    EXPECT_FALSE(Must({{"op", "ui"}, {"name", "AdOverlay.adGroup"}})["visible"].get<bool>());
+    Click("GameManager.SettingButton");  // with the ad gone, the press lands
+    EXPECT_FALSE(State()["popups"].empty());
+}
+
 TEST_F(AdsScenario, AFailedInterstitialStillSwitchesAndFreesTheGame) {
     PastFarmTutorial();
     Advance(31);

@@ -1,4 +1,4 @@
-#include "client/ad_overlay.h"
+#include "scene/ad_overlay.h"
 
 #include <cmath>
 
@@ -6,7 +6,7 @@
 #include "platform/simulated_services.h"
 #include "scene/ui_builder.h"
 
-namespace vt::client {
+namespace vt {
 namespace {
 // Above every pop-up of the game.
 constexpr int kDepth = 500;
@@ -64,7 +64,7 @@ void InstallAdOverlay(Scene& scene) {
     overlay->titleLabel = ui.Label(ad, "AdOverlay.titleLabel", t.interstitial, {0, 300}, 64, 2);
     ui.Sprite(ad, "AdOverlay.picture", "icon_1", {0, 40}, {260, 260}, 2);
     overlay->countdownLabel = ui.Label(ad, "AdOverlay.countdownLabel", "5", {0, -220}, 44, 2);
-    SceneObject* close = ui.Button(ad, "AdOverlay.OnButtonCloseClicked", "btn_close", "", {250, 360}, {90, 90}, 3);
+    SceneObject* close = ui.Button(ad, "AdOverlay.OnButtonCloseClicked", "btn_close", "", {-250, 360}, {90, 90}, 3);
     close->GetComponent<UIButton>()->onClick.Add(overlay, &AdOverlay::OnButtonCloseClicked);
     overlay->adGroup = ad;
     ad->SetActive(false);
@@ -79,4 +79,4 @@ void InstallAdOverlay(Scene& scene) {
     strip->SetActive(false);
 }
 
-}  // namespace vt::client
+}  // namespace vt
