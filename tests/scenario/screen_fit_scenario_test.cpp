@@ -119,14 +119,14 @@ const PlayerState kStates[] = {
          WalkOnto(p, "VendorManager.vendorPoint", 0.8, "VendorManager.popupUI");
          WaitForPopup(p, "VendorManager.popupUI");
      }},
-    {"EarlyBarEntry", "EarlyEntryPopup",
+    {"EarlyBarEntry", "PopupViewAds",
      [](Player& p) {
          // The bar opens with two crops; before its wait is over the button offers an ad.
          Preset(p, {{"KEY_TutorialIndex", 13}, {"KEY_IsBarTutorial", 0}, {"KEY_GameLevel", 3},
                     {"KEY_Fruit_1_Unlocked", 1}, {"KEY_Fruit_2_Unlocked", 1}});
          p.PressPlay();
          ASSERT_TRUE(p.Click("ButtonGoToBar.OnClick"));
-         WaitForPopup(p, "EarlyEntryPopup");
+         WaitForPopup(p, "PopupViewAds");
      }},
     {"Bar", "", [](Player& p) { IntoTheBar(p); }},
     {"BarQuitConfirmation", "BarManager.quitBarPopup",
