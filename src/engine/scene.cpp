@@ -446,21 +446,17 @@ std::vector<SceneObject*> Scene::FindWithTag(std::string_view tag, bool includeI
 }
 
 const Scene::TypedComponents& Scene::ComponentsOf(const std::type_info& type, void* (*cast)(Component*)) const {
-    const auto [it, added] = byType_.try_emplace(std::type_index(type));
-    TypeIndexEntry& entry = it->second;
-    if (added) {
-        entry.cast = cast;
-        for (Component* c : all_)
-            if (!c->destroyed_)
-                if (void* t = cast(c)) entry.list.emplace_back(c, t);
+    TypeIndexEntry& entry = byType_[std::type_index(type)];
+    for (; entry.tested < all_.size(); ++entry.tested) {
+        Component* c = all_[entry.tested];
+        if (!c->destroyed_)
+            if (void* t = cast(c)) entry.list.emplace_back(c, t);
     }
     return entry.list;
 }
 
 void Scene::Register(Component* c, unsigned callbacks) {
     all_.push_back(c);
-    for (auto& [type, entry] : byType_)
-        if (void* t = entry.cast(c)) entry.list.emplace_back(c, t);
     if (callbacks & kUpdate) updates_.push_back(c);
     if (callbacks & kLateUpdate) lateUpdates_.push_back(c);
     if (callbacks & kFixedUpdate) fixedUpdates_.push_back(c);
@@ -585,6 +581,13 @@ void Scene::FlushDestroyed() {
 }
 
 void Scene::Compact() {
+    // Where each type's count of tested components lands once the dead are out.
+    std::vector<std::size_t> liveBefore(all_.size() + 1, 0);
+    for (std::size_t i = 0; i < all_.size(); ++i) liveBefore[i + 1] = liveBefore[i] + (all_[i]->destroyed_ ? 0 : 1);
+    for (auto& [type, entry] : byType_) {
+        std::erase_if(entry.list, [](const std::pair<Component*, void*>& e) { return e.first->destroyed_; });
+        entry.tested = liveBefore[std::min(entry.tested, all_.size())];
+    }
     auto dead = [](Component* c) { return c->destroyed_; };
     std::erase_if(all_, dead);
     std::erase_if(updates_, dead);
@@ -592,8 +595,6 @@ void Scene::Compact() {
     std::erase_if(fixedUpdates_, dead);
     std::erase_if(pendingStart_, dead);
     std::erase_if(sequenceOwners_, dead);
-    for (auto& [type, entry] : byType_)
-        std::erase_if(entry.list, [](const std::pair<Component*, void*>& e) { return e.first->destroyed_; });
     for (auto& o : objects_) {
         if (o->IsAlive()) std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
     }
