@@ -101,6 +101,7 @@ SequenceId Component::StartSequence(Sequence sequence) {
 }
 
 void Component::Compact() {
+    cancelledAny_ = false;
     for (auto& s : sequences_) {
         if (s.handle && (s.cancelled || s.handle.done())) {
             s.handle.destroy();
@@ -112,12 +113,12 @@ void Component::Compact() {
 
 void Component::StopSequence(SequenceId id) {
     for (auto& s : sequences_) {
-        if (s.id == id) s.cancelled = true;
+        if (s.id == id) s.cancelled = cancelledAny_ = true;
     }
 }
 
 void Component::StopAllSequences() {
-    for (auto& s : sequences_) s.cancelled = true;
+    for (auto& s : sequences_) s.cancelled = cancelledAny_ = true;
 }
 
 std::size_t Component::RunningSequenceCount() const {
@@ -128,8 +129,14 @@ std::size_t Component::RunningSequenceCount() const {
 
 bool Component::TickSequences() {
     tickingSequences_ = true;
+    // Most frames every sequence just goes on waiting: then there is nothing to
+    // free. A sequence that ends, or one cancelled meanwhile, asks for the pass.
+    bool ended = false;
     for (std::size_t i = 0; i < sequences_.size(); ++i) {
-        if (sequences_[i].cancelled || !sequences_[i].handle) continue;
+        if (sequences_[i].cancelled || !sequences_[i].handle) {
+            ended = true;
+            continue;
+        }
         auto root = sequences_[i].handle;
         auto leaf = Leaf(root);
         if (!ConditionMet(leaf.promise().wait)) continue;
@@ -138,10 +145,11 @@ bool Component::TickSequences() {
         if (sequences_[i].cancelled || root.done()) {
             root.destroy();
             sequences_[i].handle = {};
+            ended = true;
         }
     }
     tickingSequences_ = false;
-    Compact();
+    if (ended || cancelledAny_) Compact();
     return !sequences_.empty();
 }
 

@@ -139,6 +139,7 @@ private:
     bool destroyed_ = false;
     bool inSequenceList_ = false;
     bool tickingSequences_ = false;
+    bool cancelledAny_ = false;  // a stop since the last Compact()
     unsigned callbacks_ = 0;
     std::vector<RunningSequence> sequences_;
 };
