@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "core/main_manager.h"
 #include "core/user_data.h"
 #include "farm/player.h"
 #include "farm/staff_manager.h"
@@ -108,6 +109,15 @@ void BM_FarmFrameHarvesting(benchmark::State& state) {
     state.counters["unitsPerFrame"] = double(units) / double(std::max(1L, frames));
 }
 BENCHMARK(BM_FarmFrameHarvesting)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// The periodic autosave of the late-game farm (every 30 s of play, inside one
+// frame): every field, tile and stall writes its record, then the store commits.
+void BM_FarmAutosave(benchmark::State& state) {
+    Farm();
+    vt::MainManager* main = vt::MainManager::Instance();
+    for (auto _ : state) benchmark::DoNotOptimize(main->SaveProgress());
+}
+BENCHMARK(BM_FarmAutosave)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The same scene from an empty save (nothing bought, no staff, farmer idle):
 // what the rest of the game costs, to set the farm's share against. Run it on

@@ -14,6 +14,7 @@
 #include "client/model_gallery.h"
 #include "client/openal_backend.h"
 #include "client/png_writer.h"
+#include "client/redraw_gate.h"
 #include "client/ui_renderer.h"
 #include "client/world_renderer.h"
 #include "core/game_manager.h"
@@ -160,6 +161,13 @@ std::vector<std::uint8_t> ReadBackBuffer(int width, int height) {
     return flipped;
 }
 
+// Vsync holds most displays at 60; this holds the others (Xvfb), and the
+// frames that are not drawn.
+void PaceFrame(Clock::time_point frameStart) {
+    const double spent = MsSince(frameStart);
+    if (spent < 1000.0 / 60.0 - 0.5) SDL_Delay(static_cast<Uint32>(1000.0 / 60.0 - spent));
+}
+
 void ApplyView(const std::string& view) {
     if (view == "title") return;
     if (auto* title = CurrentScene().FindObjectOfType<TitleManager>()) title->HideTitle();
@@ -237,6 +245,9 @@ int RunDesktop(const ClientOptions& options) {
     const int framesWanted =
         options.benchRender > 0 ? options.benchRender + static_cast<int>(FrameStats::kWarmUpFrames) : options.frames;
     int framesDrawn = 0;
+    long framesStepped = 0;
+    RedrawGate redraw;
+    float sinceDrawn = 0.0f;  // game seconds the next drawn frame catches up on
     bool minimised = false;
     bool running = true;
     bool viewApplied = false;
@@ -244,7 +255,9 @@ int RunDesktop(const ClientOptions& options) {
     double time = 0.0;
     while (running && !headless::QuitSignalled() && !game.App().QuitRequested()) {
         SDL_Event e;
+        bool input = false;
         while (SDL_PollEvent(&e)) {
+            input = true;
             switch (e.type) {
                 case SDL_QUIT: running = false; break;
                 case SDL_KEYDOWN:
@@ -289,7 +302,16 @@ int RunDesktop(const ClientOptions& options) {
             if (!options.script.empty()) RunScript(game, options.script);
             viewApplied = true;
         }
-        world.Draw(game.App().GetScene(), dt, static_cast<float>(time), width, height);
+        ++framesStepped;
+        sinceDrawn += dt;
+        // A still screen keeps the last frame on show: the logic steps on, but
+        // drawing it again would look the same.
+        if (!offscreenRun && !redraw.Wanted(game.App().GetScene(), width, height, input, dt)) {
+            PaceFrame(frameStart);
+            continue;
+        }
+        world.Draw(game.App().GetScene(), sinceDrawn, static_cast<float>(time), width, height);
+        sinceDrawn = 0.0f;
         const auto worldDone = Clock::now();
         ui.Draw(game.App().GetScene(), width, height);
         const auto uiDone = Clock::now();
@@ -311,10 +333,9 @@ int RunDesktop(const ClientOptions& options) {
             if (framesDrawn >= framesWanted) break;
             continue;
         }
-        // Vsync holds most displays at 60; this holds the others (and Xvfb).
-        const double spent = MsSince(frameStart);
-        if (spent < 1000.0 / 60.0 - 0.5) SDL_Delay(static_cast<Uint32>(1000.0 / 60.0 - spent));
+        PaceFrame(frameStart);
     }
+    Log::Info("frames: " + std::to_string(framesStepped) + " stepped, " + std::to_string(framesDrawn) + " drawn");
     if (options.benchRender > 0) {
         stats.Print();
         std::printf("last frame: %d draw calls, %d instances, %ld triangles\n", world.LastDrawCalls(), world.LastInstances(),

@@ -37,15 +37,17 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) : ptr_(target) {
-        if (target != nullptr) token_ = target->AliveToken();
+        if (target != nullptr) {
+            token_ = target->AliveToken();
+            alive_ = token_.lock().get();
+        }
     }
     template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}
 
-    T* Get() const {
-        auto alive = token_.lock();
-        return (alive && *alive) ? ptr_ : nullptr;
-    }
+    // The flag lives as long as the token has owners, so reading it needs no
+    // lock of the token: everything runs on the one game thread.
+    T* Get() const { return (alive_ != nullptr && !token_.expired() && *alive_) ? ptr_ : nullptr; }
     explicit operator bool() const { return Get() != nullptr; }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
@@ -55,6 +57,7 @@ public:
 private:
     T* ptr_ = nullptr;
     std::weak_ptr<bool> token_;
+    const bool* alive_ = nullptr;
 };
 
 // Receives the inspectable fields of a component (headless `find`, debugging).
@@ -136,6 +139,7 @@ private:
     bool destroyed_ = false;
     bool inSequenceList_ = false;
     bool tickingSequences_ = false;
+    bool cancelledAny_ = false;  // a stop since the last Compact()
     unsigned callbacks_ = 0;
     std::vector<RunningSequence> sequences_;
 };
@@ -367,9 +371,11 @@ private:
     void Compact();  // frees the destroyed objects and components
     template <typename Fn>
     void ForEachLive(std::vector<Component*>& list, Fn&& fn);
-    // Every component that is a `type`, paired with its address as that type.
-    // Kept per type and rebuilt only when components come or go: the renderer
-    // asks for thousands of them every frame.
+    // Every component that is a `type`, paired with its address as that type,
+    // in registration order; destroyed ones linger until the scene frees them.
+    // Each query tests only the components added since the type's last query:
+    // the renderer and Camera::Main() ask every frame, and testing every
+    // component again after each change cost more than the frame's game logic.
     using TypedComponents = std::vector<std::pair<Component*, void*>>;
     const TypedComponents& ComponentsOf(const std::type_info& type, void* (*cast)(Component*)) const;
     template <typename T>
@@ -390,10 +396,9 @@ private:
     bool dirtyLists_ = false;
     std::size_t deadObjects_ = 0;     // destroyed, not yet freed
     std::size_t deadComponents_ = 0;
-    std::uint64_t componentsVersion_ = 0;
     struct TypeIndexEntry {
-        std::uint64_t version = ~0ull;
         TypedComponents list;
+        std::size_t tested = 0;  // how many of all_ the list has seen
     };
     mutable std::unordered_map<std::type_index, TypeIndexEntry> byType_;
 };

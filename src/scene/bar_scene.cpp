@@ -492,23 +492,9 @@ void BuildBarContent(SceneContext& ctx) {
         ui.Label(hint, "ButtonGoToBar.tutorialPop.text", "去烹饪吧！", {0, 0}, 36, 21);
         hint->SetActive(false);
         goToBar->tutorialPop = hint;
-        SceneObject* early = ui.Panel(ctx.canvas, "PopupViewAds", {0, 0}, {520, 380}, 45);
-        early->GetComponent<UIPanel>()->blocksTouches = true;
-        early->AddComponent<PopupView>();
-        auto* earlyPopup = early->AddComponent<PopupViewAds>();
-        SceneObject* content = ui.Node(early, "PopupViewAds.mainChild", {0, 0});
-        earlyPopup->mainChild = content;
-        ui.Sprite(content, "PopupViewAds.frame", "popup_frame", {0, 0}, {520, 380}, 45);
-        ui.Label(content, "PopupViewAds.text", "观看视频立即进入", {0, 60}, 32, 46);
-        SceneObject* watch = ui.Button(content, "PopupViewAds.OnButtonViewAds", "btn_ads", "AD", {-110, -110}, {190, 80}, 47);
-        watch->GetComponent<UIButton>()->onClick.Add(earlyPopup, &PopupViewAds::OnButtonViewAds);
-        SceneObject* close = ui.Button(content, "PopupViewAds.OnButtonClosePopupClick", "btn_close", "", {110, -110}, {90, 80}, 47);
-        close->GetComponent<UIButton>()->onClick.Add(earlyPopup, &PopupViewAds::OnButtonClosePopupClick);
-        early->SetActive(false);
-        goToBar->popupViewAds = earlyPopup;
+        if (SceneObject* early = scene.Find("PopupViewAds", true)) goToBar->popupViewAds = early->GetComponent<PopupViewAds>();
         if (auto* store = scene.FindObjectOfType<PlayerStore>(true)) {
             goToBar->playerStore = store;
-            earlyPopup->playerStore = store;
         }
     }
 }

@@ -25,6 +25,8 @@ void BuildStoreContent(SceneContext& ctx);
 void BuildBarContent(SceneContext& ctx);
 // Title overlay, settings panel and the other screen-level presentation.
 void BuildPresentationContent(SceneContext& ctx);
+// The bar's early-entry ad pop-up ("PopupViewAds") and the banner spacers.
+void BuildAdsContent(SceneContext& ctx);
 // Keeps the head-up display and the pop-ups inside the screen's safe area:
 // the fitters are added while the scene is built and measure what they hold
 // once it is awake.

@@ -2,6 +2,7 @@
 // screenshot, and saves when it is terminated.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -160,6 +161,24 @@ TEST_F(DesktopClient, TerminationDuringPlaySavesWhatTheNextStartReads) {
     EXPECT_EQ(state["userData"]["IS_MUTE_KEY"], true);
     again.CloseInput();
     EXPECT_EQ(again.Wait(), 0);
+}
+
+// The title screen of a fresh game is still: once it has settled, the window
+// keeps showing the last frame while the game steps on.
+TEST_F(DesktopClient, AStillTitleIsDrawnOnlyUntilItSettles) {
+    const std::string run = std::string(VT_BINARY) + " --data-dir " + (dir / "save").string() +
+                            " --screen 540x960 2>&1 & p=$!; sleep 4; kill -TERM $p; wait $p";
+    testing::ChildProcess client(UnderXvfb(xvfb, {"/bin/sh", "-c", run}));
+    long stepped = -1, drawn = -1;
+    for (std::string line = client.ReadLine(); !line.empty(); line = client.ReadLine()) {
+        const auto at = line.find("frames: ");
+        if (at != std::string::npos) std::sscanf(line.c_str() + at, "frames: %ld stepped, %ld drawn", &stepped, &drawn);
+    }
+    ASSERT_EQ(client.Wait(), 0);
+    ASSERT_GT(drawn, 0) << "the quit reports the frames";
+    EXPECT_GT(stepped, 60);
+    // About the first 1.25 s of about 3.5 s of frames are drawn.
+    EXPECT_LT(drawn * 2, stepped);
 }
 
 }  // namespace

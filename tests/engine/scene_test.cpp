@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "platform/engine.h"
 
 namespace vt {
@@ -91,6 +94,83 @@ TEST(SceneLifecycle, TransformsComposeThroughParents) {
     child->SetParent(nullptr, true);
     EXPECT_NEAR(child->Position().x, 0.0f, 1e-5f);
     EXPECT_NEAR(child->LocalScale().x, 2.0f, 1e-5f);
+}
+
+// World values are cached along the parent chain; whatever changes, they
+// equal the product of the local transforms worked out afresh.
+TEST(SceneLifecycle, CachedWorldTransformsFollowEveryChangeAbove) {
+    Application app;
+    Scene& scene = app.GetScene();
+    auto* top = scene.CreateObject("top");
+    auto* mid = scene.CreateObject("mid", top);
+    auto* leaf = scene.CreateObject("leaf", mid);
+    auto* other = scene.CreateObject("other");
+    leaf->SetLocalPosition({1, 2, 3});
+    auto fresh = [](const SceneObject* o) {
+        glm::mat4 m(1.0f);
+        for (; o != nullptr; o = o->Parent())
+            m = glm::translate(glm::mat4(1.0f), o->LocalPosition()) * glm::mat4_cast(o->LocalRotation()) *
+                glm::scale(glm::mat4(1.0f), o->LocalScale()) * m;
+        return m;
+    };
+    auto expectFresh = [&](const char* what) {
+        const glm::mat4 want = fresh(leaf);
+        const glm::vec3 pos = leaf->Position();
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(pos[i], want[3][i], 1e-4f) << what;
+        const glm::vec3 forward = leaf->Forward(), wantForward = glm::normalize(glm::vec3(want[2]));
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(forward[i], wantForward[i], 1e-4f) << what;
+        EXPECT_NEAR(leaf->LossyScale().x, glm::length(glm::vec3(want[0])), 1e-4f) << what;
+        const glm::mat4 m = leaf->LocalToWorld();
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r) EXPECT_NEAR(m[c][r], want[c][r], 1e-4f) << what;
+    };
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"the top moves", [&] { top->SetPosition({5, 0, 0}); }},
+        {"the top turns", [&] { top->SetEulerAngles({0, 90, 0}); }},
+        {"the middle grows", [&] { mid->SetLocalScale({2, 2, 2}); }},
+        {"the middle turns", [&] { mid->SetLocalRotation(glm::quat(glm::radians(glm::vec3(30, 0, 0)))); }},
+        {"the leaf moves in the world", [&] { leaf->SetPosition({0, 1, 0}); }},
+        {"the middle changes parents", [&] { mid->SetParent(other, false); }},
+        {"the middle is unparented keeping its place", [&] { mid->SetParent(nullptr, true); }},
+        {"the middle returns under the top", [&] { mid->SetParent(top, true); }},
+    };
+    for (const auto& [what, change] : changes) {
+        expectFresh(what);  // read, so everything is cached
+        const std::uint64_t before = leaf->TransformVersion();
+        other->SetLocalPosition(other->LocalPosition() + glm::vec3(1, 0, 0));
+        if (leaf->Parent() != nullptr && mid->Parent() != other) EXPECT_EQ(leaf->TransformVersion(), before) << what;
+        change();
+        EXPECT_NE(leaf->TransformVersion(), before) << what;
+        expectFresh(what);
+    }
+}
+
+// Destroyed objects leave every query at the end of their frame, and are freed
+// together later; the per-type lists keep creation order throughout.
+TEST(SceneLifecycle, DestroyedObjectsLeaveQueriesAtOnceAndAreFreedTogether) {
+    Application app;
+    Scene& scene = app.GetScene();
+    std::vector<Ref<SceneObject>> refs;
+    for (int i = 0; i < 2000; ++i) {
+        auto* o = scene.CreateObject("o" + std::to_string(i));
+        o->AddComponent<Still>();
+        refs.emplace_back(o);
+    }
+    EXPECT_EQ(scene.FindObjectsOfType<Still>().size(), 2000u);
+    for (int i = 0; i < 2000; i += 2) scene.Destroy(refs[i].Get());
+    app.Frame(kFrame);
+    const auto left = scene.FindObjectsOfType<Still>();
+    ASSERT_EQ(left.size(), 1000u);
+    for (std::size_t i = 0; i < left.size(); ++i) EXPECT_EQ(&left[i]->Object(), refs[2 * i + 1].Get());
+    EXPECT_EQ(scene.Find("o0", true), nullptr);
+    EXPECT_FALSE(refs[0]);
+    scene.CreateObject("late")->AddComponent<Still>();
+    EXPECT_EQ(scene.FindObjectsOfType<Still>().back()->Object().Name(), "late");
+    // A thousand of 2,001 is past an eighth: the next flush frees them.
+    std::size_t alive = 0;
+    for (const auto& o : scene.Objects()) alive += o->IsAlive();
+    EXPECT_EQ(scene.Objects().size(), alive);
+    EXPECT_EQ(alive, 1001u);
 }
 
 TEST(SceneLifecycle, ReloadKeepsPersistentObjects) {

@@ -7,7 +7,13 @@
 #include <set>
 
 #include "core/game_manager.h"
+#include "farm/farm_query.h"
 #include "farm/farm_rules.h"
+#include "farm/fruit.h"
+#include "farm/staff_manager.h"
+#include "farm/the_land.h"
+#include "farm/the_seed.h"
+#include "farm/the_staff.h"
 #include "farm_fixture.h"
 #include "scene/assets.h"
 #include "scene/farm_layout.h"
@@ -104,6 +110,54 @@ TEST_F(FarmScene, FieldsOpenByLevelWithTheirPrices) {
     EXPECT_TRUE(tomato1.IsActive);
     EXPECT_EQ(tomato1.unlockPrice, 250);
     EXPECT_TRUE(tomato1.fieldCollider->Enabled());
+}
+
+// The reach query passes over whole groups out of reach: it must still find
+// exactly the fields, in the same order, that testing every field finds, also
+// right after a field opens and its collider grows within the frame.
+TEST_F(FarmScene, ReachFindsWhatTestingEveryFieldFinds) {
+    SettingsStore::Current().SetInt("KEY_TutorialIndex", 13);
+    SettingsStore::Current().SetInt("KEY_GameLevel", 13);
+    for (FieldType crop : {FieldType::Salad, FieldType::Tomato, FieldType::Potato, FieldType::Mushroom})
+        for (int i = 0; i < 9; i += 2) SaveBoughtField(crop, i, LandStatus::GrowUp);
+    Reload();
+    Frames(2);
+    std::vector<Ref<TheFieldGroupStatus>> groups;
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    for (TheFieldGroupStatus* g : CurrentScene().FindObjectsOfType<TheFieldGroupStatus>(true)) {
+        groups.emplace_back(g);
+        for (const auto& f : g->FieldList) {
+            lo = glm::min(lo, f->WorldCentre());
+            hi = glm::max(hi, f->WorldCentre());
+        }
+    }
+    ASSERT_EQ(groups.size(), 10u);
+    auto compare = [&](const char* when) {
+        int touching = 0;
+        for (float x = lo.x - 4.0f; x <= hi.x + 4.0f; x += 0.45f)
+            for (float z = lo.z - 4.0f; z <= hi.z + 4.0f; z += 0.45f)
+                for (float radius : {1.25f, 1.5f}) {
+                    const glm::vec3 p(x, 0.0f, z);
+                    std::vector<const TheField*> found, every;
+                    const bool any = farm::ForFieldsInReach(groups, p, radius, [&](TheField& f) { found.push_back(&f); });
+                    for (const auto& g : groups)
+                        for (const auto& f : g->FieldList)
+                            if (f->TouchedBy(p, radius)) every.push_back(f.Get());
+                    ASSERT_EQ(found, every) << when << " at " << x << ", " << z;
+                    EXPECT_EQ(any, !every.empty());
+                    touching += any;
+                }
+        EXPECT_GT(touching, 100) << when;
+    };
+    compare("bought fields");
+    // No frame in between: the colliders of a group with nothing bought grew
+    // just now, past the box round the group's unbought fields.
+    for (int i = 0; i < 9; ++i) {
+        TheField& opened = Field(UserData::FieldKey(FieldType::Carrot, i));
+        ASSERT_FALSE(opened.isUnlocked);
+        opened.UnlockField();
+    }
+    compare("fields opened within the frame");
 }
 
 TEST_F(FarmScene, TheLevelRisesWhileTheFarmIsHiddenAndFieldsStillOpen) {
@@ -225,6 +279,45 @@ TEST_F(FarmScene, HarvestsThrowProduceOnlyOnTheFarm) {
     Frames(150);
     EXPECT_EQ(produce(), 0);
     (void)thrown;
+}
+
+// Produce that is neither on the farmer's pile nor the bar's: what a harvest
+// or an unload left behind.
+int LeftOverProduce(const Player& farmer) {
+    int n = 0;
+    for (SceneObject* o : CurrentScene().FindWithTag("Fruit", true)) {
+        const Fruit* fruit = o->GetComponent<Fruit>();
+        if (o->IsDestroyed() || fruit == nullptr || fruit->IsFruitOfBar) continue;
+        if (o->Parent() != farmer.stack.stackParrent.Get()) ++n;
+    }
+    return n;
+}
+
+TEST_F(FarmScene, FlightsCutShortByTheStoreLeaveNoProduceBehind) {
+    SaveBoughtField(FieldType::Salad, 0, LandStatus::GrowUp);
+    SettingsStore::Current().SetInt("KEY_TutorialIndex", 13);
+    Reload();
+    Frames(70);
+    for (const auto& land : Field("Salad_0").LandList()) land->Clearing(false);
+    Farmer().stack.UpdateStack(FieldType::Salad, false);
+    ASSERT_GT(LeftOverProduce(Farmer()), 0) << "no harvest flight to cut short";
+    // Half way through the flights the farmer leaves for the store and back.
+    Frames(60);
+    GameManager::Instance()->OnButtonStoreClickFromBar();
+    Frames(5);
+    GameManager::Instance()->OnButtonFarmClickFromBar();
+    Frames(200);
+    EXPECT_EQ(LeftOverProduce(Farmer()), 0);
+
+    // The same for the pieces of an unload.
+    Place(Farmer().Object(), Find("Player.centerOfZoneSendToBarn")->Position());
+    Frames(2);
+    ASSERT_GT(LeftOverProduce(Farmer()), 0) << "no unload flight to cut short";
+    GameManager::Instance()->OnButtonStoreClickFromBar();
+    Frames(5);
+    GameManager::Instance()->OnButtonFarmClickFromBar();
+    Frames(120);
+    EXPECT_EQ(LeftOverProduce(Farmer()), 0);
 }
 
 TEST_F(FarmScene, LargeGroupsFinishTheLastTilesAtOnce) {
@@ -351,6 +444,39 @@ TEST_F(FarmScene, BarnCountDownOpensThePanelAfterEightyOneFrames) {
     EXPECT_EQ(barn.isShowingUIStatus, 0);
 }
 
+TEST_F(FarmScene, ATapOnTheControlButtonJustAfterItShowsStartsTheJob) {
+    SaveBoughtField(FieldType::Salad, 0, LandStatus::Clear);
+    SettingsStore::Current().SetInt("KEY_TutorialIndex", 13);
+    Reload();
+    Frames(70);
+    auto* ui = game.App().GetSubsystem<UISystem>();
+    auto* input = game.App().GetSubsystem<InputSystem>();
+    auto tap = [&](SceneObject& widget) {
+        const glm::vec2 centre = ui->WidgetScreenCenter(widget);
+        input->PointerDown(centre.x, centre.y);
+        Frames(1);
+        input->PointerUp(centre.x, centre.y);
+        Frames(1);
+    };
+    tap(*Find("TitleButtonPlay.OnClick"));
+    // At the field's front edge, facing away, so that no tile is worked and the
+    // field keeps asking for seed.
+    Player& farmer = Farmer();
+    const glm::vec3 at = Field("Salad_0").Object().Position() - glm::vec3(0.0f, 0.0f, 2.0f);
+    farmer.animator->Object().LookAt(farmer.animator->Object().Position() - glm::vec3(0.0f, 0.0f, 1.0f));
+    Place(farmer.Object(), at);
+    SceneObject& button = farmer.buttonControl->Object();
+    for (int i = 0; i < 5 && !button.ActiveInHierarchy(); ++i) Frames(1);
+    ASSERT_TRUE(button.ActiveInHierarchy());
+    // Tapped on the next frame, well inside the half second after it showed.
+    tap(button);
+    EXPECT_EQ(farmer.myState, Player::PlayerState::Seeding);
+    EXPECT_FALSE(button.ActiveSelf());
+    Frames(40);
+    EXPECT_EQ(farmer.myState, Player::PlayerState::Seeding);
+    EXPECT_FALSE(button.ActiveSelf());
+}
+
 TEST_F(FarmScene, BelowLevelTwoThePanelStaysShutAndTheFarmerIsFreedAgain) {
     Frames(2);
     StoreOfFarm& barn = Barn();
@@ -458,6 +584,52 @@ TEST_F(FarmScene, LeavingForTheStoreAtOnceStillRestoresTilesAndStaff) {
     EXPECT_GT(UserData::ThuHoachStaff(FieldType::Salad) + UserData::Kho(FieldType::Salad) +
                   UserData::CuaHang(FieldType::Salad),
               0);
+}
+
+TEST_F(FarmScene, StaffWorkOnWhileTheStoreOrTheBarIsShown) {
+    SaveBoughtField(FieldType::Salad, 0, LandStatus::Clear);
+    SettingsStore::Current().SetInt("KEY_StaffAmount", 1);
+    SettingsStore::Current().SetInt("KEY_TutorialIndex", 13);
+    SettingsStore::Current().SetInt("KEY_IsBarTutorial", 0);
+    // The bar takes orders once two crops are open.
+    SettingsStore::Current().SetInt("KEY_Fruit_1_Unlocked", 1);
+    SettingsStore::Current().SetInt("KEY_Fruit_2_Unlocked", 1);
+    Reload();
+    Frames(100);
+    auto* gm = GameManager::Instance();
+    ASSERT_EQ(StaffManager::Instance()->StaffList.size(), 1u);
+    TheStaff& staff = *StaffManager::Instance()->StaffList[0];
+    auto produce = [] {
+        return UserData::ThuHoachStaff(FieldType::Salad) + UserData::Kho(FieldType::Salad) +
+               UserData::CuaHang(FieldType::Salad);
+    };
+    gm->OnButtonStoreClickFromBar();
+    ASSERT_EQ(gm->sceneType, GameManager::SceneType::Store);
+    const glm::vec3 inStore = staff.Object().Position();
+    Frames(600);
+    EXPECT_GT(glm::distance(staff.Object().Position(), inStore), 1.0f);
+    const int afterStore = produce();
+    EXPECT_GT(afterStore, 0);  // seeded, watered and harvested while the store showed
+
+    gm->OnButtonBarClick();
+    ASSERT_EQ(gm->sceneType, GameManager::SceneType::Bar);
+    Frames(900);
+    EXPECT_GT(produce(), afterStore);
+    gm->QuitBarNow();
+    gm->OnButtonFarmClickFromBar();
+    Frames(1);
+    // Back on the farm the tiles show the stage the staff left them in.
+    for (const auto& land : Field("Salad_0").LandList()) {
+        if (!land) continue;
+        if (land->landStatus == LandStatus::GrowUp) {
+            ASSERT_TRUE(land->seed);
+            EXPECT_TRUE(land->seed->growUpTree->ActiveSelf());
+        }
+        if (land->landStatus == LandStatus::Clear && land->seed) {
+            EXPECT_FALSE(land->seed->growUpTree->ActiveSelf());
+            EXPECT_FALSE(land->seed->littleTree->ActiveSelf());
+        }
+    }
 }
 
 TEST_F(FarmScene, AGrowthCutShortByTheStoreIsFinishedOnReturn) {

@@ -93,6 +93,7 @@ TEST(RemoteSettings, AZeroIntervalShowsAnInterstitialAtEverySwitch) {
     options.services.remote = {"inter_duration=0"};
     headless::HeadlessDriver driver(options);
     Ask(driver, {{"op", "store_set"}, {"key", "KEY_TutorialIndex"}, {"int", 13}});
+    Ask(driver, {{"op", "store_set"}, {"key", "KEY_IsBarTutorial"}, {"int", 0}});
     Ask(driver, {{"op", "reload"}});
     Ask(driver, {{"op", "step"}, {"frames", 90}});
     for (const char* button : {"GameManager.OnButtonStoreClick", "GameManager.OnButtonFarmClick"}) {
