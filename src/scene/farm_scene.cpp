@@ -18,7 +18,6 @@
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/render.h"
-#include "presentation/arrow_tut.h"
 #include "scene/assets.h"
 #include "scene/farm_layout.h"
 #include "scene/farm_ui.h"
@@ -185,10 +184,8 @@ Player* BuildFarmer(SceneContext& ctx, SceneObject* origin, const FarmLayout& la
         player->ToolList.emplace_back(tool);
     }
     SceneObject* arrow = Model(scene, o, "Player.ArrowTut", "guide_arrow", {0.0f, 0.1f, 0.0f});
-    auto* arrowTut = arrow->AddComponent<ArrowTUT>();
-    arrowTut->arrow = arrow->GetComponent<MeshRenderer>();
+    MakeGuideArrow(ctx, arrow, "farm");
     player->ArrowTut = arrow;
-    BuildEdgeMarker(ctx, "farm", arrow);
     return player;
 }
 
