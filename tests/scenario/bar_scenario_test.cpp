@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "bar/bar_manager.h"
+#include "bar/bar_rules.h"
+#include "bar/player_bar.h"
+
 #include "scenario/bar_player.h"
 
 namespace vt::testing {
@@ -367,6 +371,31 @@ INSTANTIATE_TEST_SUITE_P(Screens, BarCase,
                          [](const ::testing::TestParamInfo<ScreenCase>& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
+
+}  // namespace
+}  // namespace vt::testing
+
+namespace vt::testing {
+namespace {
+
+// The row's cut ends once: a second finish in the same frame (the button and
+// a full bar together) scores nothing more and starts no second journey.
+TEST(BarRowHandOver, ASecondFinishInOneFrameScoresNothing) {
+    headless::HeadlessDriver driver(GameOptions{});
+    BarPlayer p(driver);
+    PastTheTutorial(p, {0, 1, 2}, false);
+    EnterBar(p);
+    PickThree(p, 3);
+    p.Step(70);
+    p.DragOnBoard(2000, [&] { return p.Ui("BarManager.OnCuttingDoneClicked")["visible"].get<bool>(); });
+    const float fill = p.Knife()["lastFillAmount"].get<float>();
+    BarManager::Instance()->OnCuttingDoneClicked();
+    BarManager::Instance()->OnCuttingDoneClicked();
+    BarManager::Instance()->StartCookingStep();
+    p.Step(2);
+    EXPECT_EQ(p.Scores()["CuttingScore"], bar::CuttingPoints(fill));
+    EXPECT_EQ(PlayerBar::Instance()->RunningSequenceCount(), 1u);
+}
 
 }  // namespace
 }  // namespace vt::testing
