@@ -119,6 +119,7 @@ void GameManager::QuitBarNow() {
     if (ButtonQuitBar) ButtonQuitBar->SetActive(false);
     if (SettingButton) SettingButton->SetActive(true);
     if (SpecialTimerGroup) SpecialTimerGroup->SetActive(true);
+    OnBarLeft.Invoke();
 }
 
 void GameManager::OnButtonStoreClickFromBar() {
@@ -160,12 +161,16 @@ void GameManager::UpdateGameLevel(int value) {
     if (gameLevelText) {
         gameLevelText->SetText(value >= 13 ? std::string("游戏等级.最大") : "游戏等级." + std::to_string(value));
     }
+    if (UnlockedCropCount() >= 2) CanShowCookingButtonAndUpgradeBarn();
+}
+
+int GameManager::UnlockedCropCount() {
     int unlocked = 0;
     for (int crop = 0; crop < 10; ++crop) {
         if (SettingsStore::Current().GetInt(UserData::FruitUnlockedKey(static_cast<FieldType>(crop)), 0) == 1)
             ++unlocked;
     }
-    if (unlocked >= 2) CanShowCookingButtonAndUpgradeBarn();
+    return unlocked;
 }
 
 void GameManager::CanShowCookingButtonAndUpgradeBarn() {
@@ -174,7 +179,8 @@ void GameManager::CanShowCookingButtonAndUpgradeBarn() {
 }
 
 void GameManager::CallCookingButton() {
-    if (ButtonGoToBar) ButtonGoToBar->SetActive(true);
+    // Without two crops there is no order to cook: the button is not offered.
+    if (ButtonGoToBar && UnlockedCropCount() >= 2) ButtonGoToBar->SetActive(true);
 }
 
 void GameManager::ShowLevelUpPopUp() {

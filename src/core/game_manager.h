@@ -73,6 +73,10 @@ public:
     // entered and shows its quit confirmation when asked.
     Event<> OnBarEntered;
     Event<> OnQuitBarRequested;
+    // Raised once the bar has been left; the bar button starts its wait again.
+    Event<> OnBarLeft;
+    // Crops whose first field has been bought; the bar needs two.
+    static int UnlockedCropCount();
 
 protected:
     void Init() override;

@@ -31,9 +31,10 @@ void MainManager::Init() {
     analytics->AddComponent<AdsManager>();
 }
 
-// Game time, so the count stands still while an ad has stopped the clock, as
-// play does.
-void MainManager::Update() {
+// Counted in game time, so it stands still while an ad has stopped the clock,
+// as play does. Late in the frame, after every update, timed step and tween
+// callback, so a save holds the state the frame ends with.
+void MainManager::LateUpdate() {
     sinceSave_ += Time::DeltaTime();
     if (sinceSave_ < kAutosaveSeconds) return;
     SaveProgress();

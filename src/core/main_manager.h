@@ -15,7 +15,7 @@ public:
     // Called once by the platform at start-up, before the first scene loads.
     static MainManager* CreateSelf();
 
-    void Update() override;
+    void LateUpdate() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
     void Inspect(Inspector& out) const override;

@@ -2,9 +2,20 @@
 
 namespace vt {
 
+void TitleManager::Start() {
+    if (auto* gm = GameManager::InstanceIfAny()) gm->OnSwitchScene.Add(this, &TitleManager::LeaveTitleOnSwitch);
+}
+
 void TitleManager::HideTitle() {
     if (settingButton) settingButton->SetActive(false);
     Object().SetActive(false);
+    auto* gm = GameManager::InstanceIfAny();
+    // The bar hides the gear while it is shown and brings it back on leaving.
+    if (playSettingButton) playSettingButton->SetActive(gm == nullptr || gm->sceneType != GameManager::SceneType::Bar);
+}
+
+void TitleManager::LeaveTitleOnSwitch(GameManager::SceneType) {
+    if (Object().ActiveSelf()) HideTitle();
 }
 
 void TitleManager::ShowTitleMenu(bool isShow) {

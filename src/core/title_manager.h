@@ -1,6 +1,7 @@
 #pragma once
 // The title overlay: Play hides it for the rest of the run; the settings panel
 // opens over the game and freezes the farmer and the store player meanwhile.
+#include "core/game_manager.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
 
@@ -11,10 +12,14 @@ public:
     Ref<SceneObject> settingPanel;
     Ref<TweenScale> mainFrameScale;
     Ref<SceneObject> settingButton;
+    // The gear of the game in play, which takes over from the title's own once
+    // the title is gone, so that only one gear ever shows.
+    Ref<SceneObject> playSettingButton;
     Ref<SceneObject> HintArrow;
     Ref<Component> playerStore;
     int StartStep = 0;
 
+    void Start() override;
     void HideTitle();
     void ShowTitleMenu(bool isShow);
     void ShowSetting(bool show);
@@ -30,6 +35,8 @@ public:
 
 private:
     void SetOtherPopUp(bool value);
+    // Leaving the farm for the store or the bar is playing: the title goes.
+    void LeaveTitleOnSwitch(GameManager::SceneType sceneType);
     bool isOtherPopUp_ = false;
 };
 

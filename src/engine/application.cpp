@@ -175,6 +175,10 @@ Scene& CurrentScene() { return engine::Application::Current().GetScene(); }
 SceneObject* Instantiate(const std::string& path, SceneObject* parent) {
     return CurrentScene().Instantiate(path, parent);
 }
-void Destroy(SceneObject* object) { CurrentScene().Destroy(object); }
+// Through the object's own scene: a component may destroy an object while its
+// scene is being torn down, when there is no current scene any more.
+void Destroy(SceneObject* object) {
+    if (object != nullptr) object->GetScene().Destroy(object);
+}
 
 }  // namespace vt

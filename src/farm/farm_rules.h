@@ -180,7 +180,6 @@ constexpr bool PointerInUiBand(float pointerY, int screenHeight, float touchTopY
 constexpr float CountDownArc(int countDown) { return static_cast<float>(countDown) * 360.0f / 80.0f; }
 
 // Save values out of range read as defaults.
-constexpr int SaneGameLevel(int level) { return level < 1 ? 1 : level; }
 constexpr LandStatus SanitizeLandStatus(LandStatus s) {
     const int v = static_cast<int>(s);
     return (v >= 1 && v <= 3) ? s : LandStatus::Clear;

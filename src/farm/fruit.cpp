@@ -24,6 +24,16 @@ void Fruit::SetIskinamatic() {
     if (body) body->SetIsKinematic(true);
 }
 
+void Fruit::PickTo(const glm::vec3& to, SceneObject& board) {
+    farm::PlaySE("SE_Select_Vege");
+    isPickedUp_ = true;
+    Object().SetTag("FruitPrepareCut");
+    Tweens::Scale(Object(), glm::vec3(1.0f), 0.7f);
+    Object().SetParent(&board, true);
+    const glm::vec3 local = glm::vec3(glm::inverse(board.LocalToWorld()) * glm::vec4(to, 1.0f));
+    Tweens::LocalJump(Object(), local, 3.0f, 1, 0.8f);
+}
+
 void Fruit::ThuHoach(const glm::vec3& p, FieldType seedType, bool isStaff) {
     isFlight = true;
     SetIskinamatic();

@@ -29,6 +29,9 @@ public:
     void ThuHoach(const glm::vec3& playerPos, FieldType seedType, bool isStaff);
     Sequence SeqThuHoach(FieldType seedType, bool isStaff);
     void SetIskinamatic();
+    // Bar produce picked out of the case: flies onto the board at `to` and
+    // becomes a piece to cut.
+    void PickTo(const glm::vec3& to, SceneObject& board);
     void Inspect(Inspector& out) const override;
 
 private:

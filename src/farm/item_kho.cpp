@@ -30,7 +30,7 @@ void ItemKho::UpdateAmount(int) { Redraw(); }
 
 void ItemKho::Redraw() {
     const int stock = UserData::Kho(fieldType);
-    const int capacity = farm::BarnCapacity(std::max(1, UserData::StoreOfFarmLevel()));
+    const int capacity = farm::BarnCapacity(UserData::StoreOfFarmLevel());
     if (amountLabel) amountLabel->text = std::to_string(stock) + "/" + std::to_string(capacity);
     if (fillSprite) fillSprite->SetFloat("_Cutoff", static_cast<float>(stock) / static_cast<float>(capacity));
 }

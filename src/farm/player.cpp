@@ -60,7 +60,11 @@ bool Player::OnFarm() const {
     return gm == nullptr || gm->sceneType == GameManager::SceneType::Farm;
 }
 
-void Player::SwitchScene(GameManager::SceneType) {
+void Player::SwitchScene(GameManager::SceneType sceneType) {
+    // The store button leads away from the farm: it shows only here, once the
+    // tutorial has reached the store.
+    if (storeButton)
+        storeButton->SetActive(sceneType == GameManager::SceneType::Farm && UserData::TutorialIndex() >= 7);
     direction = glm::vec3(0.0f);
     lastTouch = glm::vec3(0.0f);
     increaseSpeed = 0.0f;
@@ -179,7 +183,7 @@ void Player::UnloadStep() {
 }
 
 void Player::DeStack(Fruit& item) {
-    const int capacity = farm::BarnCapacity(std::clamp(UserData::StoreOfFarmLevel(), 1, 20));
+    const int capacity = farm::BarnCapacity(UserData::StoreOfFarmLevel());
     const auto result = stack.DeStack(item, capacity);
     const FieldType crop = item.fruitType;
     const int step = UserData::TutorialIndex();
@@ -330,7 +334,7 @@ void Player::WorkInFront() {
             }
             break;
         case PlayerState::Harvesting: {
-            const int capacity = farm::PlayerCapacity(std::clamp(UserData::PlayerStackLv(), 1, 11));
+            const int capacity = farm::PlayerCapacity(UserData::PlayerStackLv());
             if (CarriedTotal() < capacity) {
                 if (frame % 30 == 0) farm::PlaySE("grass_step_2");
                 for (TheLand* land : inReach_) land->Clearing(false);

@@ -25,7 +25,7 @@ void StaffManager::StaffUpdate(int) { AddStaff(); }
 void StaffManager::LoadStaff() {
     if (loaded_) return;
     loaded_ = true;
-    const int amount = std::clamp(UserData::StaffAmount(), 0, 12);
+    const int amount = UserData::StaffAmount();
     for (int i = 0; i < amount; ++i) AddStaff();
 }
 

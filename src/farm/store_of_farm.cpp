@@ -34,8 +34,6 @@ void ShowRow(farm::Upgrade kind, int level, int& price, const Ref<UILabel>& lvTe
     }
 }
 
-int Level(int v, int hi) { return std::clamp(v, 1, hi); }
-
 }  // namespace
 
 void StoreOfFarm::OnEnable() {
@@ -70,7 +68,7 @@ int StoreOfFarm::CountNewTask() const {
 }
 
 void StoreOfFarm::RefreshHireButton() {
-    const int staff = std::clamp(UserData::StaffAmount(), 0, 12);
+    const int staff = UserData::StaffAmount();
     SetText(staffAmountText, std::to_string(staff));
     if (!staffButtonBuy) return;
     if (!farm::UpgradeBuyable(farm::Upgrade::HireStaff, staff)) {
@@ -98,32 +96,31 @@ void StoreOfFarm::Start() {
 }
 
 void StoreOfFarm::UpdateBarnLevel(int value) {
-    const int level = Level(value, 20);
-    ShowRow(farm::Upgrade::Barn, level, Price, barnLvText, barnCapacityText, barnButtonUpgrade, false);
-    if (storeLevelLabel) storeLevelLabel->text = LevelText(level);
+    ShowRow(farm::Upgrade::Barn, value, Price, barnLvText, barnCapacityText, barnButtonUpgrade, false);
+    if (storeLevelLabel) storeLevelLabel->text = LevelText(value);
     CHECK_COIN_OTHER_BUTTON();
 }
 
 void StoreOfFarm::UpdatePlayerSpeedLevel(int value) {
-    ShowRow(farm::Upgrade::PlayerSpeed, Level(value, 11), PricePlayerSpeed, playerSpeedLvText, playerCurrentSpeedText,
+    ShowRow(farm::Upgrade::PlayerSpeed, value, PricePlayerSpeed, playerSpeedLvText, playerCurrentSpeedText,
             playerButtonSpeedUp, true);
     CHECK_COIN_OTHER_BUTTON();
 }
 
 void StoreOfFarm::UpdateStaffSpeedLevel(int value) {
-    ShowRow(farm::Upgrade::StaffSpeed, Level(value, 11), PriceStaffSpeed, staffSpeedLvText, staffCurrentSpeedText,
+    ShowRow(farm::Upgrade::StaffSpeed, value, PriceStaffSpeed, staffSpeedLvText, staffCurrentSpeedText,
             staffButtonSpeedUp, true);
     CHECK_COIN_OTHER_BUTTON();
 }
 
 void StoreOfFarm::UpdatePlayerSTACK(int value) {
-    ShowRow(farm::Upgrade::PlayerStack, Level(value, 11), PlayerStackPrice, playerSTACKLvText, playerCurrentSTACKText,
+    ShowRow(farm::Upgrade::PlayerStack, value, PlayerStackPrice, playerSTACKLvText, playerCurrentSTACKText,
             playerButtonSTACK, false);
     CHECK_COIN_OTHER_BUTTON();
 }
 
 void StoreOfFarm::UpdateStaffSTACK(int value) {
-    ShowRow(farm::Upgrade::StaffStack, Level(value, 11), StaffStackPrice, staffSTACKLvText, staffCurrentSTACKText,
+    ShowRow(farm::Upgrade::StaffStack, value, StaffStackPrice, staffSTACKLvText, staffCurrentSTACKText,
             staffButtonSTACK, false);
     CHECK_COIN_OTHER_BUTTON();
 }
@@ -133,12 +130,12 @@ void StoreOfFarm::CHECK_COIN_OTHER_BUTTON() {
     auto check = [coins](farm::Upgrade kind, int level, int price, const Ref<UpgradeButton>& b, bool extra) {
         if (b && farm::UpgradeBuyable(kind, level)) b->SetButtonEnable(coins >= price && extra, false);
     };
-    check(farm::Upgrade::PlayerSpeed, Level(UserData::PlayerSpeedLv(), 11), PricePlayerSpeed, playerButtonSpeedUp, true);
-    check(farm::Upgrade::PlayerStack, Level(UserData::PlayerStackLv(), 11), PlayerStackPrice, playerButtonSTACK, true);
-    check(farm::Upgrade::StaffSpeed, Level(UserData::StaffSpeedLv(), 11), PriceStaffSpeed, staffButtonSpeedUp, true);
-    check(farm::Upgrade::StaffStack, Level(UserData::StaffStackLv(), 11), StaffStackPrice, staffButtonSTACK, true);
-    check(farm::Upgrade::Barn, Level(UserData::StoreOfFarmLevel(), 20), Price, barnButtonUpgrade, true);
-    check(farm::Upgrade::HireStaff, std::clamp(UserData::StaffAmount(), 0, 12), StaffPrice, staffButtonBuy,
+    check(farm::Upgrade::PlayerSpeed, UserData::PlayerSpeedLv(), PricePlayerSpeed, playerButtonSpeedUp, true);
+    check(farm::Upgrade::PlayerStack, UserData::PlayerStackLv(), PlayerStackPrice, playerButtonSTACK, true);
+    check(farm::Upgrade::StaffSpeed, UserData::StaffSpeedLv(), PriceStaffSpeed, staffButtonSpeedUp, true);
+    check(farm::Upgrade::StaffStack, UserData::StaffStackLv(), StaffStackPrice, staffButtonSTACK, true);
+    check(farm::Upgrade::Barn, UserData::StoreOfFarmLevel(), Price, barnButtonUpgrade, true);
+    check(farm::Upgrade::HireStaff, UserData::StaffAmount(), StaffPrice, staffButtonBuy,
           countTask > 0);
 }
 
@@ -229,28 +226,28 @@ bool StoreOfFarm::Buy(farm::Upgrade kind, int level, int price, void (*raise)(in
 }
 
 void StoreOfFarm::OnButtonPlayerSpeedUpClicked() {
-    Buy(farm::Upgrade::PlayerSpeed, Level(UserData::PlayerSpeedLv(), 11), PricePlayerSpeed, &UserData::SetPlayerSpeedLv);
+    Buy(farm::Upgrade::PlayerSpeed, UserData::PlayerSpeedLv(), PricePlayerSpeed, &UserData::SetPlayerSpeedLv);
 }
 
 void StoreOfFarm::OnButtonPlayerStackUp() {
-    Buy(farm::Upgrade::PlayerStack, Level(UserData::PlayerStackLv(), 11), PlayerStackPrice, &UserData::SetPlayerStackLv);
+    Buy(farm::Upgrade::PlayerStack, UserData::PlayerStackLv(), PlayerStackPrice, &UserData::SetPlayerStackLv);
 }
 
 void StoreOfFarm::OnButtonStaffSpeedUpClicked() {
-    Buy(farm::Upgrade::StaffSpeed, Level(UserData::StaffSpeedLv(), 11), PriceStaffSpeed, &UserData::SetStaffSpeedLv);
+    Buy(farm::Upgrade::StaffSpeed, UserData::StaffSpeedLv(), PriceStaffSpeed, &UserData::SetStaffSpeedLv);
 }
 
 void StoreOfFarm::OnButtonStaffStackUp() {
-    Buy(farm::Upgrade::StaffStack, Level(UserData::StaffStackLv(), 11), StaffStackPrice, &UserData::SetStaffStackLv);
+    Buy(farm::Upgrade::StaffStack, UserData::StaffStackLv(), StaffStackPrice, &UserData::SetStaffStackLv);
 }
 
 void StoreOfFarm::OnButtonUpgradeBarnClicked() {
-    Buy(farm::Upgrade::Barn, Level(UserData::StoreOfFarmLevel(), 20), Price, &UserData::SetStoreOfFarmLevel);
+    Buy(farm::Upgrade::Barn, UserData::StoreOfFarmLevel(), Price, &UserData::SetStoreOfFarmLevel);
 }
 
 void StoreOfFarm::OnButtonBuyStaffClicked() {
     if (countTask <= 0) return;
-    const int staff = std::clamp(UserData::StaffAmount(), 0, 12);
+    const int staff = UserData::StaffAmount();
     if (!Buy(farm::Upgrade::HireStaff, staff, StaffPrice, &UserData::SetStaffAmount)) return;
     countTask = CountNewTask();
     RefreshHireButton();

@@ -38,7 +38,7 @@ void TheField::Start() {
         gm->OnSpeedUp.Add(this, &TheField::SpeedUp);
         isSpeedUp = gm->IsSpeedUp;
     }
-    ApplyLevel(farm::SaneGameLevel(UserData::GameLevel()), false);
+    ApplyLevel(UserData::GameLevel(), false);
 }
 
 void TheField::OnDisable() {
@@ -77,7 +77,7 @@ void TheField::ApplyLevel(int level, bool enableCollider) {
 
 void TheField::UpdateGameLevel(int value) {
     if (IsActive || isUnlocked) return;
-    ApplyLevel(farm::SaneGameLevel(value), true);
+    ApplyLevel(value, true);
 }
 
 void TheField::SpeedUp(bool value) {
@@ -167,7 +167,7 @@ void TheField::StopUnlockSound() {
 
 void TheField::SetIsNearlyPlayer(bool isNear) {
     if (!IsActive || isUnlocked) return;
-    const int level = farm::SaneGameLevel(UserData::GameLevel());
+    const int level = UserData::GameLevel();
     const int coins = UserData::Coins();
     const int pay = farm::PaymentStep(unlockPrice, coins, level);
     if (pay > 0) {

@@ -128,7 +128,7 @@ bool TheStaff::UnloadTick() {
     const auto idx = static_cast<std::size_t>(stack.destackIdx);
     Fruit* item = idx < stack.StackList.size() ? stack.StackList[idx].Get() : nullptr;
     if (item != nullptr && item->Object().ActiveSelf()) {
-        DeStack(*item, farm::BarnCapacity(std::clamp(UserData::StoreOfFarmLevel(), 1, 20)));
+        DeStack(*item, farm::BarnCapacity(UserData::StoreOfFarmLevel()));
     } else {
         stack.destackTiming = 0.3f;
     }
@@ -164,7 +164,7 @@ void TheStaff::Update() {
         if (barnFull) barnFull->SetActive(false);
     }
     if (Time::FrameCount() % 30 == 0) CountUnlocked();
-    const int capacity = farm::BarnCapacity(std::clamp(UserData::StoreOfFarmLevel(), 1, 20));
+    const int capacity = farm::BarnCapacity(UserData::StoreOfFarmLevel());
     const int pathSize = static_cast<int>(WorkingPath.size());
     if (pathSize == 0) return;
     workingIdx = std::clamp(workingIdx, 0, pathSize - 1);
@@ -236,7 +236,7 @@ void TheStaff::Work(int capacity) {
     }
     switch (myState) {
         case PlayerState::Harvesting: {
-            const bool full = UserData::ThuHoachStaff(fieldType) >= farm::StaffCapacity(std::clamp(UserData::StaffStackLv(), 1, 11));
+            const bool full = UserData::ThuHoachStaff(fieldType) >= farm::StaffCapacity(UserData::StaffStackLv());
             if (stack.maxText && stack.maxText->ActiveSelf() != full) stack.maxText->SetActive(full);
             if (full) {
                 if (UserData::Kho(fieldType) < capacity) {

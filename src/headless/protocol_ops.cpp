@@ -243,6 +243,7 @@ json ProtocolOps::Ui(const json& r) {
     json out = {{"ok", true}, {"name", name}, {"visible", widget->Visible()}};
     const glm::vec3 p = object->LocalPosition();
     out["position"] = {p.x, p.y};
+    out["kind"] = KindOf(*object);
     out["rect"] = RectJson(ObjectBounds(*object));
     if (auto* label = object->GetComponent<UILabel>()) {
         out["text"] = label->Text();

@@ -7,14 +7,15 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace vt {
-namespace {
-
-constexpr float kPi = 3.14159265f;
 
 Color Rgb(std::uint32_t rgb) {
     return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
             static_cast<float>(rgb & 0xFF) / 255.0f, 1.0f};
 }
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
 
 Color Mix(const Color& a, const Color& b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1.0f};
@@ -189,6 +190,73 @@ Color CrossSectionColor(FieldType crop) {
         case FieldType::Mushroom: return Rgb(0xF3EAD8);
     }
     return Rgb(0xFFFFFF);
+}
+
+}  // namespace vt
+
+namespace vt {
+namespace {
+
+void Face(RuntimeMesh& m, const std::array<glm::vec3, 4>& quad, const Color& color) {
+    const glm::vec3 n = glm::normalize(glm::cross(quad[1] - quad[0], quad[2] - quad[0]));
+    const auto base = static_cast<std::uint32_t>(m.positions.size());
+    for (const glm::vec3& p : quad) {
+        m.positions.push_back(p);
+        m.normals.push_back(n);
+        m.colors.push_back(color);
+    }
+    m.triangles.insert(m.triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+}  // namespace
+
+std::shared_ptr<const RuntimeMesh> BoxMesh(const glm::vec3& size, const Color& color) {
+    RuntimeMesh m;
+    const glm::vec3 h = size * 0.5f;
+    // Each face wound so that cross(b - a, c - a) points out.
+    Face(m, {glm::vec3(h.x, -h.y, -h.z), {h.x, h.y, -h.z}, {h.x, h.y, h.z}, {h.x, -h.y, h.z}}, color);
+    Face(m, {glm::vec3(-h.x, -h.y, h.z), {-h.x, h.y, h.z}, {-h.x, h.y, -h.z}, {-h.x, -h.y, -h.z}}, color);
+    Face(m, {glm::vec3(-h.x, h.y, -h.z), {-h.x, h.y, h.z}, {h.x, h.y, h.z}, {h.x, h.y, -h.z}}, color);
+    Face(m, {glm::vec3(-h.x, -h.y, h.z), {-h.x, -h.y, -h.z}, {h.x, -h.y, -h.z}, {h.x, -h.y, h.z}}, color);
+    Face(m, {glm::vec3(h.x, -h.y, h.z), {h.x, h.y, h.z}, {-h.x, h.y, h.z}, {-h.x, -h.y, h.z}}, color);
+    Face(m, {glm::vec3(-h.x, -h.y, -h.z), {-h.x, h.y, -h.z}, {h.x, h.y, -h.z}, {h.x, -h.y, -h.z}}, color);
+    return std::make_shared<const RuntimeMesh>(std::move(m));
+}
+
+std::shared_ptr<const RuntimeMesh> CylinderMesh(float radius, float height, const Color& color, int sides) {
+    RuntimeMesh m;
+    auto at = [&](int j, float y) {
+        const float a = 2.0f * kPi * static_cast<float>(j) / static_cast<float>(sides);
+        return glm::vec3(std::cos(a) * radius, y, std::sin(a) * radius);
+    };
+    for (int j = 0; j < sides; ++j) Face(m, {at(j, 0.0f), at(j, height), at(j + 1, height), at(j + 1, 0.0f)}, color);
+    const Color top{std::min(1.0f, color.r * 1.15f), std::min(1.0f, color.g * 1.15f), std::min(1.0f, color.b * 1.15f), 1.0f};
+    for (float y : {0.0f, height}) {
+        const auto centre = static_cast<std::uint32_t>(m.positions.size());
+        const glm::vec3 n(0.0f, y > 0.0f ? 1.0f : -1.0f, 0.0f);
+        m.positions.emplace_back(0.0f, y, 0.0f);
+        m.normals.push_back(n);
+        m.colors.push_back(y > 0.0f ? top : color);
+        for (int j = 0; j < sides; ++j) {
+            m.positions.push_back(at(j, y));
+            m.normals.push_back(n);
+            m.colors.push_back(y > 0.0f ? top : color);
+        }
+        for (int j = 0; j < sides; ++j) {
+            const auto a = centre + 1 + static_cast<std::uint32_t>(j);
+            const auto b = centre + 1 + static_cast<std::uint32_t>((j + 1) % sides);
+            if (y > 0.0f) m.triangles.insert(m.triangles.end(), {centre, b, a});
+            else m.triangles.insert(m.triangles.end(), {centre, a, b});
+        }
+    }
+    return std::make_shared<const RuntimeMesh>(std::move(m));
+}
+
+std::shared_ptr<const RuntimeMesh> PointerMesh(const Color& color) {
+    RuntimeMesh m;
+    AddRevolution(m, {0.5f, 4, 8, [](float t, float) { return 0.16f * t; }, [color](float, float) { return color; }});
+    SmoothNormals(m);
+    return std::make_shared<const RuntimeMesh>(std::move(m));
 }
 
 }  // namespace vt

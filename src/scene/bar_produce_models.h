@@ -13,4 +13,12 @@ namespace vt {
 std::shared_ptr<const RuntimeMesh> BarProduceMesh(FieldType crop);
 Color CrossSectionColor(FieldType crop);
 
+// Plain props of the bar (counter, board, cookers, knife), flat-shaded.
+std::shared_ptr<const RuntimeMesh> BoxMesh(const glm::vec3& size, const Color& color);
+// Stands on y = 0, axis along +y.
+std::shared_ptr<const RuntimeMesh> CylinderMesh(float radius, float height, const Color& color, int sides = 14);
+// A hand pointer (tutorial), tip at the origin pointing down.
+std::shared_ptr<const RuntimeMesh> PointerMesh(const Color& color);
+Color Rgb(std::uint32_t rgb);
+
 }  // namespace vt

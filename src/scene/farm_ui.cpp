@@ -108,7 +108,9 @@ void BuildBarnPanel(SceneContext& ctx, StoreOfFarm& barn, Player& player) {
     for (const Row& row : rows) {
         const std::string base = "StoreOfFarm.row" + std::to_string(i++);
         ui.Sprite(body, base, "popup_row", {0, y}, {560, 110});
-        ui.Label(body, base + ".caption", row.caption, {-170, y + 22}, 28, 2);
+        // The longest captions (the Japanese staff rows) shrink to the room
+        // left of the value.
+        ui.Label(body, base + ".caption", row.caption, {-170, y + 22}, 28, 2)->SetMaxWidth(190);
         if (row.level) *row.level = ui.Label(body, row.levelName, "等级.1", {-170, y - 22}, 26, 2);
         *row.value = ui.Label(body, row.valueName, "", {0, y}, 32, 2);
         UpgradeButton* button = PriceButton(ctx, body, row.handler, {165, y});

@@ -11,6 +11,7 @@
 #include "platform/physics.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
+#include "scene/ad_overlay.h"
 #include "scene/game_scene.h"
 #include "scene/sound_bank.h"
 
@@ -61,6 +62,7 @@ GameApp::GameApp(const GameOptions& options) {
     RegisterGameTemplates(*app_);
     app_->RegisterSceneBuilder("Game", BuildGameScene);
     MainManager::CreateSelf();
+    InstallAdOverlay(app_->GetScene());
     app_->LoadSceneNow("Game");
 }
 

@@ -60,6 +60,11 @@ void BuildHud(UiBuilder& ui, SceneObject* canvas, GameManager& gm) {
     store->GetComponent<UIButton>()->onClick.Add(&gm, &GameManager::OnButtonStoreClick);
     SceneObject* farm = ui.Button(bottom, "GameManager.OnButtonFarmClick", "btn_farm", "FARM", {0, 0}, {150, 150});
     farm->GetComponent<UIButton>()->onClick.Add(&gm, &GameManager::OnButtonFarmClick);
+    // Each scene shows the button to the other one: the farmer shows the store
+    // button on the farm, the store player the farm button in the store.
+    // The game starts on the farm.
+    store->SetActive(UserData::TutorialIndex() >= 7);
+    farm->SetActive(false);
     SceneObject* bar = ui.Button(bottom, "GameManager.OnButtonBarClick", "btn_bar", "BAR", {170, 0}, {150, 150});
     bar->GetComponent<UIButton>()->onClick.Add(&gm, &GameManager::OnButtonBarClick);
     gm.ButtonGoToBar = bar;
@@ -70,7 +75,8 @@ void BuildHud(UiBuilder& ui, SceneObject* canvas, GameManager& gm) {
     gm.ButtonQuitBar = quit;
     quit->SetActive(false);
 
-    gm.SettingButton = &ui.Sprite(top, "GameManager.SettingButton", "btn_setting", {250, -110}, {90, 90})->Object();
+    // The gear in play; it opens the title's settings panel (wired with the title).
+    gm.SettingButton = ui.Button(top, "GameManager.SettingButton", "btn_setting", "", {250, -110}, {90, 90});
     gm.SpecialTimerGroup = ui.Panel(top, "GameManager.SpecialTimerGroup", {0, -110}, {200, 80}, 5);
     SceneObject* drag = &ui.Sprite(canvas, "GameManager.dragTUT", "tut_drag", {0, -200}, {300, 160})->Object();
     drag->SetActive(false);
@@ -106,6 +112,8 @@ void BuildGameScene(Scene& scene) {
     SceneContext ctx{scene, root, farm, store, bar, canvas, *gm, ui};
     BuildFarmContent(ctx);
     BuildStoreContent(ctx);
+    BuildAdsContent(ctx);  // before the bar, whose button opens the early-entry pop-up
+    BuildBarContent(ctx);
     BuildPresentationContent(ctx);
     BuildScreenFit(ctx);
 
@@ -116,6 +124,7 @@ void BuildGameScene(Scene& scene) {
 void RegisterGameTemplates(Application& app) {
     RegisterFarmTemplates(app);
     RegisterStoreTemplates(app);
+    RegisterBarTemplates(app);
 }
 
 }  // namespace vt

@@ -60,6 +60,16 @@ void BuildSettingButton(SceneContext& ctx, TitleManager& title) {
     title.settingButton = &open->Object();
 }
 
+// The gear in play opens the same panel as the title's; while the title shows,
+// its own gear stands in for it.
+void WireSettingButtonInPlay(SceneContext& ctx, TitleManager& title) {
+    SceneObject* gear = ctx.gm.SettingButton.Get();
+    if (gear == nullptr) return;
+    gear->AddComponent<TitleButtonSetting>()->title = &title;
+    title.playSettingButton = gear;
+    gear->SetActive(!title.Object().ActiveSelf());
+}
+
 void BuildSettingPanel(SceneContext& ctx, TitleManager& title) {
     UiBuilder& ui = ctx.ui;
     const Texts t = LocalTexts();
@@ -176,6 +186,7 @@ void BuildPresentationContent(SceneContext& ctx) {
     BuildTitleOverlay(ctx, *title);
     BuildSettingButton(ctx, *title);
     BuildSettingPanel(ctx, *title);
+    WireSettingButtonInPlay(ctx, *title);
     BuildUiFit(*title);
     BuildCameraFit(ctx);
     WireCharacters(ctx, *title);

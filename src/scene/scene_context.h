@@ -22,8 +22,11 @@ struct SceneContext {
 // Each part of the world builds its own objects and widgets.
 void BuildFarmContent(SceneContext& ctx);
 void BuildStoreContent(SceneContext& ctx);
+void BuildBarContent(SceneContext& ctx);
 // Title overlay, settings panel and the other screen-level presentation.
 void BuildPresentationContent(SceneContext& ctx);
+// The bar's early-entry ad pop-up ("PopupViewAds") and the banner spacers.
+void BuildAdsContent(SceneContext& ctx);
 // Keeps the head-up display and the pop-ups inside the screen's safe area:
 // the fitters are added while the scene is built and measure what they hold
 // once it is awake.
@@ -32,5 +35,6 @@ void MeasureScreenFit(Scene& scene);
 
 void RegisterFarmTemplates(Application& app);
 void RegisterStoreTemplates(Application& app);
+void RegisterBarTemplates(Application& app);
 
 }  // namespace vt

@@ -39,8 +39,6 @@ void PlayerStore::Start() {
     SetAnim("idle");
     UserData::OnUpdatePlayerSpeedLv.Add(this, &PlayerStore::UpdatePlayerSpeedLevel);
     UpdatePlayerSpeedLevel(UserData::PlayerSpeedLv());
-    // The way back to the farm stays shut while the first stall is still to buy.
-    if (UserData::TutorialIndex() == 8) SetActive(farmButton, false);
     if (auto* gm = GameManager::InstanceIfAny()) {
         gm->OnSwitchScene.Add(this, &PlayerStore::SwitchScene);
         SwitchScene(gm->sceneType);
@@ -49,12 +47,22 @@ void PlayerStore::Start() {
 
 void PlayerStore::UpdatePlayerSpeedLevel(int level) { SPEED_PER_LEVEL = playerSpeed = SpeedForLevel(level); }
 
-void PlayerStore::SwitchScene(GameManager::SceneType) {
+void PlayerStore::SwitchScene(GameManager::SceneType sceneType) {
     direction = glm::vec3(0.0f);
     lastTouch = glm::vec3(0.0f);
     increaseSpeed = 0.0f;
     lastAnim.clear();
     isBarTutorial = UserData::IsBarTutorial();
+    const bool inStore = sceneType == GameManager::SceneType::Store;
+    // Entered for the tutorial's store steps: the way back stays shut until
+    // they and the first bar visit are done.
+    if (inStore && UserData::TutorialIndex() <= 8) farmButtonShut_ = true;
+    SetActive(farmButton, inStore && FarmButtonAllowed());
+}
+
+bool PlayerStore::FarmButtonAllowed() const {
+    if (UserData::TutorialIndex() > 11) return isBarTutorial != 1;
+    return !farmButtonShut_;
 }
 
 void PlayerStore::SetAnim(const std::string& anim) {

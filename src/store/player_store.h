@@ -68,7 +68,10 @@ private:
     void Walk(bool& holding);
     void TouchStalls(const std::vector<Collider*>& near, bool holding);
     void PickUps(const std::vector<Collider*>& near);
+    // The farm button may show in the store (it never shows elsewhere).
+    bool FarmButtonAllowed() const;
     bool isOtherPopUp_ = false;
+    bool farmButtonShut_ = false;
     DragSteer drag_;
 };
 

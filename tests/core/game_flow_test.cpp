@@ -49,7 +49,7 @@ TEST_F(GameFlow, StartsOnTheFarmWithMusicAndNoBarnUpgrade) {
     EXPECT_EQ(BGMManager::Instance()->CurrentTrack(), "BGM_Forest_Light_Wind");
     EXPECT_FALSE(Find("GameManager.barnUpgradeTrigger")->ActiveSelf());
     EXPECT_EQ(Find("GameManager.gameLevelText")->GetComponent<UILabel>()->Text(), "游戏等级.1");
-    EXPECT_FALSE(Find("GameManager.OnButtonBarClick")->ActiveSelf());
+    EXPECT_FALSE(Find("ButtonGoToBar.OnClick")->ActiveSelf());
 }
 
 TEST_F(GameFlow, SwitchesSetTheTypeBeforeTheEventAndTheGroupsAfter) {
@@ -102,6 +102,8 @@ TEST_F(GameFlow, TutorialStepSevenMovesOnInTheStoreAndShowsTheDragHint) {
 }
 
 TEST_F(GameFlow, TheBarRemembersWhereItWasEnteredFrom) {
+    // The bar cooks with two crops at least; with fewer it is left at once.
+    for (int crop : {1, 2}) game.Store().SetInt(UserData::FruitUnlockedKey(static_cast<FieldType>(crop)), 1);
     Frames(1);
     for (auto from : {GameManager::SceneType::Store, GameManager::SceneType::Farm}) {
         if (from == GameManager::SceneType::Store) Gm().OnButtonStoreClick();
@@ -121,17 +123,30 @@ TEST_F(GameFlow, TheBarRemembersWhereItWasEnteredFrom) {
     }
 }
 
+TEST_F(GameFlow, ABarEntryWithoutTwoCropsLeavesAtOnce) {
+    Frames(1);
+    game.Store().SetInt(UserData::FruitUnlockedKey(FieldType::Tomato), 1);
+    Gm().OnButtonBarClick();
+    Frames(1);
+    EXPECT_EQ(Gm().sceneType, GameManager::SceneType::Farm);
+    EXPECT_FALSE(Find("GameManager.OnButtonQuitBarClick")->ActiveSelf());
+    // Nor is the button offered.
+    UserData::SetTutorialIndex(13);
+    Gm().CallCookingButton();
+    EXPECT_FALSE(Find("ButtonGoToBar.OnClick")->ActiveSelf());
+}
+
 TEST_F(GameFlow, LevelLabelBarnUpgradeAndCookingButtonFollowTheLevel) {
     Frames(1);
     for (int crop : {1, 2}) game.Store().SetInt(UserData::FruitUnlockedKey(static_cast<FieldType>(crop)), 1);
     UserData::SetGameLevel(5);
     EXPECT_EQ(Find("GameManager.gameLevelText")->GetComponent<UILabel>()->Text(), "游戏等级.5");
     EXPECT_TRUE(Find("GameManager.barnUpgradeTrigger")->ActiveSelf());
-    EXPECT_FALSE(Find("GameManager.OnButtonBarClick")->ActiveSelf());
+    EXPECT_FALSE(Find("ButtonGoToBar.OnClick")->ActiveSelf());
     UserData::SetTutorialIndex(12);
     UserData::SetGameLevel(13);
     EXPECT_EQ(Find("GameManager.gameLevelText")->GetComponent<UILabel>()->Text(), "游戏等级.最大");
-    EXPECT_TRUE(Find("GameManager.OnButtonBarClick")->ActiveSelf());
+    EXPECT_TRUE(Find("ButtonGoToBar.OnClick")->ActiveSelf());
 }
 
 TEST_F(GameFlow, SpeedUpIsSetBeforeItsEventIsRaised) {

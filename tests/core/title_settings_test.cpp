@@ -138,5 +138,60 @@ TEST_F(TitleSettings, TogglesShowTheStoredSettingsWhenTheyStart) {
     EXPECT_EQ(Ui("TitleButtonSound.OnClick")["sprite"], "popup_on");
 }
 
+// One gear at a time, on every screen: the title's while the title shows, the
+// game's in play, and the game's opens the same panel.
+TEST(SettingsInPlay, TheGearInPlayOpensTheSettingsAndOnlyOneGearShows) {
+    const std::pair<int, int> screens[] = {{540, 960}, {1080, 2340}};
+    for (auto [w, h] : screens) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        GameOptions options;
+        options.screenWidth = w;
+        options.screenHeight = h;
+        headless::HeadlessDriver driver(options);
+        auto ask = [&](const json& r) { return json::parse(driver.Handle(r.dump())); };
+        auto visible = [&](const char* name) { return ask({{"op", "ui"}, {"name", name}})["visible"].get<bool>(); };
+        auto click = [&](const char* name) { return ask({{"op", "click"}, {"name", name}})["ok"].get<bool>(); };
+        auto frozen = [&] {
+            return ask({{"op", "find"}, {"name", "Player"}})["objects"][0]["components"]["Player"]["IsOtherPopUp"]
+                .get<bool>();
+        };
+        ask({{"op", "step"}, {"frames", 3}});
+        EXPECT_TRUE(visible("TitleButtonSetting.OnClick"));
+        EXPECT_FALSE(visible("GameManager.SettingButton"));
+
+        ASSERT_TRUE(click("TitleButtonPlay.OnClick"));
+        EXPECT_FALSE(visible("TitleButtonSetting.OnClick"));
+        EXPECT_TRUE(visible("GameManager.SettingButton"));
+        ASSERT_TRUE(click("GameManager.SettingButton"));
+        ask({{"op", "step"}, {"frames", 20}});
+        EXPECT_TRUE(visible("TitleManager.settingPanel"));
+        EXPECT_TRUE(frozen());
+        ASSERT_TRUE(click("TitleButtonSound.OnClick"));
+        EXPECT_TRUE(UserData::IsMute());
+        ASSERT_TRUE(click("TitleButtonSetting.OnClick#close"));
+        EXPECT_FALSE(frozen());
+        ask({{"op", "step"}, {"frames", 30}});
+        EXPECT_FALSE(visible("TitleManager.settingPanel"));
+        EXPECT_TRUE(visible("GameManager.SettingButton"));
+        EXPECT_FALSE(visible("TitleButtonSetting.OnClick"));
+    }
+}
+
+// Leaving the farm is playing: the title goes and the gear in play takes over.
+TEST(SettingsInPlay, GoingToTheStoreUnderTheTitleLeavesTheTitle) {
+    headless::HeadlessDriver driver(GameOptions{});
+    auto ask = [&](const json& r) { return json::parse(driver.Handle(r.dump())); };
+    auto visible = [&](const char* name) { return ask({{"op", "ui"}, {"name", name}})["visible"].get<bool>(); };
+    ask({{"op", "store_set"}, {"key", "KEY_TutorialIndex"}, {"int", 7}});
+    ask({{"op", "reload"}});
+    ask({{"op", "step"}, {"frames", 3}});
+    ASSERT_TRUE(visible("TitleManager"));
+    ASSERT_TRUE(ask({{"op", "click"}, {"name", "GameManager.OnButtonStoreClick"}})["ok"].get<bool>());
+    EXPECT_EQ(ask({{"op", "state"}})["scene"], "Store");
+    EXPECT_FALSE(visible("TitleManager"));
+    EXPECT_FALSE(visible("TitleButtonSetting.OnClick"));
+    EXPECT_TRUE(visible("GameManager.SettingButton"));
+}
+
 }  // namespace
 }  // namespace vt

@@ -253,6 +253,58 @@ TEST_F(UiModelTest, AnchorFollowsTheScreen) {
     }
 }
 
+TEST_F(UiModelTest, BoundsFollowScaleRotationAndDrawnText) {
+    auto* group = app.GetScene().CreateObject("group");
+    group->SetLocalPosition({100, -50, 0});
+    group->SetLocalScale({0.5f, 0.5f, 1});
+    auto* sprite = Widget<UISprite>("sprite", {40, 20}, {200, 100}, group);
+    const UiRect s = sprite->UiBounds();
+    ExpectVec2(s.min, {100 + 20 - 50, -50 + 10 - 25});
+    ExpectVec2(s.max, {100 + 20 + 50, -50 + 10 + 25});
+    sprite->Object().SetLocalEulerAngles({0, 0, 90});
+    ExpectVec2(sprite->UiBounds().Size(), {50, 100});  // turned a quarter
+
+    // A label covers its text, not the box it was given: Latin letters run
+    // 0.6 em, CJK ones a full em, each line 1.2 em.
+    struct Case {
+        const char* text;
+        UILabel::Alignment alignment;
+        float left, width, height;  // at font size 50, in a 300-wide box
+    };
+    const Case cases[] = {
+        {"OK", UILabel::Alignment::Center, -30, 60, 60},
+        {"设置", UILabel::Alignment::Center, -50, 100, 60},
+        {"等级.1", UILabel::Alignment::Left, -150, 160, 60},
+        {"MAX", UILabel::Alignment::Right, 150 - 90, 90, 60},
+        {"两行\nAB", UILabel::Alignment::Center, -50, 100, 120},
+        {"", UILabel::Alignment::Center, 0, 0, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto* label = Widget<UILabel>("label", {0, 0}, {300, 40});
+        label->fontSize = 50;
+        label->alignment = c.alignment;
+        label->SetText(c.text);
+        const UiRect r = label->UiBounds();
+        EXPECT_NEAR(r.min.x, c.left, 1e-3f);
+        ExpectVec2(r.Size(), {c.width, c.height});
+        EXPECT_NEAR(r.Center().y, 0.0f, 1e-3f);
+    }
+}
+
+TEST_F(UiModelTest, LabelWithAMaximumWidthShrinksLongTextsOnly) {
+    auto* label = Widget<UILabel>("headline", {0, 0}, {500, 60});
+    label->fontSize = 50;
+    label->SetMaxWidth(300);
+    label->SetText("LEVEL UP!");  // 9 x 0.6 x 50 = 270: fits
+    EXPECT_FLOAT_EQ(label->fontSize, 50.0f);
+    label->SetText("YOU HAVE UNLOCKED MAX LEVEL");
+    EXPECT_NEAR(label->TextExtent().x, 300.0f, 1e-2f);
+    EXPECT_LT(label->fontSize, 50.0f);
+    label->SetText("GET");  // back to its full size
+    EXPECT_FLOAT_EQ(label->fontSize, 50.0f);
+}
+
 TEST_F(UiModelTest, GridLaysOutVisibleChildren) {
     auto* grid = Widget<UIGrid>("Test.grid", {0, 0}, {400, 400});
     grid->cellWidth = 100;

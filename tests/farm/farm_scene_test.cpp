@@ -9,6 +9,11 @@
 #include "core/game_manager.h"
 #include "farm/farm_query.h"
 #include "farm/farm_rules.h"
+#include "farm/fruit.h"
+#include "farm/staff_manager.h"
+#include "farm/the_land.h"
+#include "farm/the_seed.h"
+#include "farm/the_staff.h"
 #include "farm_fixture.h"
 #include "scene/assets.h"
 #include "scene/farm_layout.h"
@@ -276,6 +281,45 @@ TEST_F(FarmScene, HarvestsThrowProduceOnlyOnTheFarm) {
     (void)thrown;
 }
 
+// Produce that is neither on the farmer's pile nor the bar's: what a harvest
+// or an unload left behind.
+int LeftOverProduce(const Player& farmer) {
+    int n = 0;
+    for (SceneObject* o : CurrentScene().FindWithTag("Fruit", true)) {
+        const Fruit* fruit = o->GetComponent<Fruit>();
+        if (o->IsDestroyed() || fruit == nullptr || fruit->IsFruitOfBar) continue;
+        if (o->Parent() != farmer.stack.stackParrent.Get()) ++n;
+    }
+    return n;
+}
+
+TEST_F(FarmScene, FlightsCutShortByTheStoreLeaveNoProduceBehind) {
+    SaveBoughtField(FieldType::Salad, 0, LandStatus::GrowUp);
+    SettingsStore::Current().SetInt("KEY_TutorialIndex", 13);
+    Reload();
+    Frames(70);
+    for (const auto& land : Field("Salad_0").LandList()) land->Clearing(false);
+    Farmer().stack.UpdateStack(FieldType::Salad, false);
+    ASSERT_GT(LeftOverProduce(Farmer()), 0) << "no harvest flight to cut short";
+    // Half way through the flights the farmer leaves for the store and back.
+    Frames(60);
+    GameManager::Instance()->OnButtonStoreClickFromBar();
+    Frames(5);
+    GameManager::Instance()->OnButtonFarmClickFromBar();
+    Frames(200);
+    EXPECT_EQ(LeftOverProduce(Farmer()), 0);
+
+    // The same for the pieces of an unload.
+    Place(Farmer().Object(), Find("Player.centerOfZoneSendToBarn")->Position());
+    Frames(2);
+    ASSERT_GT(LeftOverProduce(Farmer()), 0) << "no unload flight to cut short";
+    GameManager::Instance()->OnButtonStoreClickFromBar();
+    Frames(5);
+    GameManager::Instance()->OnButtonFarmClickFromBar();
+    Frames(120);
+    EXPECT_EQ(LeftOverProduce(Farmer()), 0);
+}
+
 TEST_F(FarmScene, LargeGroupsFinishTheLastTilesAtOnce) {
     SaveBoughtField(FieldType::Salad, 0, LandStatus::Clear);
     SaveBoughtField(FieldType::Salad, 1, LandStatus::Clear);
@@ -371,6 +415,9 @@ TEST_F(FarmScene, BarnCountDownOpensThePanelAfterEightyOneFrames) {
     SaveBoughtField(FieldType::Tomato, 0, LandStatus::Clear);
     SettingsStore::Current().SetInt("KEY_GameLevel", 2);
     SettingsStore::Current().SetInt("KEY_TutorialIndex", 13);
+    // Past the tutorial the bar has been visited once: its button's first-time
+    // hint, which holds the farmer, is over.
+    SettingsStore::Current().SetInt("KEY_IsBarTutorial", 0);
     Reload();
     Frames(2);
     Player& farmer = Farmer();
@@ -395,6 +442,39 @@ TEST_F(FarmScene, BarnCountDownOpensThePanelAfterEightyOneFrames) {
     EXPECT_EQ(barn.isShowingUIStatus, 2);
     Place(farmer.Object(), spot + glm::vec3(3.0f, 0, 0));
     EXPECT_EQ(barn.isShowingUIStatus, 0);
+}
+
+TEST_F(FarmScene, ATapOnTheControlButtonJustAfterItShowsStartsTheJob) {
+    SaveBoughtField(FieldType::Salad, 0, LandStatus::Clear);
+    SettingsStore::Current().SetInt("KEY_TutorialIndex", 13);
+    Reload();
+    Frames(70);
+    auto* ui = game.App().GetSubsystem<UISystem>();
+    auto* input = game.App().GetSubsystem<InputSystem>();
+    auto tap = [&](SceneObject& widget) {
+        const glm::vec2 centre = ui->WidgetScreenCenter(widget);
+        input->PointerDown(centre.x, centre.y);
+        Frames(1);
+        input->PointerUp(centre.x, centre.y);
+        Frames(1);
+    };
+    tap(*Find("TitleButtonPlay.OnClick"));
+    // At the field's front edge, facing away, so that no tile is worked and the
+    // field keeps asking for seed.
+    Player& farmer = Farmer();
+    const glm::vec3 at = Field("Salad_0").Object().Position() - glm::vec3(0.0f, 0.0f, 2.0f);
+    farmer.animator->Object().LookAt(farmer.animator->Object().Position() - glm::vec3(0.0f, 0.0f, 1.0f));
+    Place(farmer.Object(), at);
+    SceneObject& button = farmer.buttonControl->Object();
+    for (int i = 0; i < 5 && !button.ActiveInHierarchy(); ++i) Frames(1);
+    ASSERT_TRUE(button.ActiveInHierarchy());
+    // Tapped on the next frame, well inside the half second after it showed.
+    tap(button);
+    EXPECT_EQ(farmer.myState, Player::PlayerState::Seeding);
+    EXPECT_FALSE(button.ActiveSelf());
+    Frames(40);
+    EXPECT_EQ(farmer.myState, Player::PlayerState::Seeding);
+    EXPECT_FALSE(button.ActiveSelf());
 }
 
 TEST_F(FarmScene, BelowLevelTwoThePanelStaysShutAndTheFarmerIsFreedAgain) {
@@ -504,6 +584,52 @@ TEST_F(FarmScene, LeavingForTheStoreAtOnceStillRestoresTilesAndStaff) {
     EXPECT_GT(UserData::ThuHoachStaff(FieldType::Salad) + UserData::Kho(FieldType::Salad) +
                   UserData::CuaHang(FieldType::Salad),
               0);
+}
+
+TEST_F(FarmScene, StaffWorkOnWhileTheStoreOrTheBarIsShown) {
+    SaveBoughtField(FieldType::Salad, 0, LandStatus::Clear);
+    SettingsStore::Current().SetInt("KEY_StaffAmount", 1);
+    SettingsStore::Current().SetInt("KEY_TutorialIndex", 13);
+    SettingsStore::Current().SetInt("KEY_IsBarTutorial", 0);
+    // The bar takes orders once two crops are open.
+    SettingsStore::Current().SetInt("KEY_Fruit_1_Unlocked", 1);
+    SettingsStore::Current().SetInt("KEY_Fruit_2_Unlocked", 1);
+    Reload();
+    Frames(100);
+    auto* gm = GameManager::Instance();
+    ASSERT_EQ(StaffManager::Instance()->StaffList.size(), 1u);
+    TheStaff& staff = *StaffManager::Instance()->StaffList[0];
+    auto produce = [] {
+        return UserData::ThuHoachStaff(FieldType::Salad) + UserData::Kho(FieldType::Salad) +
+               UserData::CuaHang(FieldType::Salad);
+    };
+    gm->OnButtonStoreClickFromBar();
+    ASSERT_EQ(gm->sceneType, GameManager::SceneType::Store);
+    const glm::vec3 inStore = staff.Object().Position();
+    Frames(600);
+    EXPECT_GT(glm::distance(staff.Object().Position(), inStore), 1.0f);
+    const int afterStore = produce();
+    EXPECT_GT(afterStore, 0);  // seeded, watered and harvested while the store showed
+
+    gm->OnButtonBarClick();
+    ASSERT_EQ(gm->sceneType, GameManager::SceneType::Bar);
+    Frames(900);
+    EXPECT_GT(produce(), afterStore);
+    gm->QuitBarNow();
+    gm->OnButtonFarmClickFromBar();
+    Frames(1);
+    // Back on the farm the tiles show the stage the staff left them in.
+    for (const auto& land : Field("Salad_0").LandList()) {
+        if (!land) continue;
+        if (land->landStatus == LandStatus::GrowUp) {
+            ASSERT_TRUE(land->seed);
+            EXPECT_TRUE(land->seed->growUpTree->ActiveSelf());
+        }
+        if (land->landStatus == LandStatus::Clear && land->seed) {
+            EXPECT_FALSE(land->seed->growUpTree->ActiveSelf());
+            EXPECT_FALSE(land->seed->littleTree->ActiveSelf());
+        }
+    }
 }
 
 TEST_F(FarmScene, AGrowthCutShortByTheStoreIsFinishedOnReturn) {

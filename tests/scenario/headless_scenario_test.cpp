@@ -49,7 +49,7 @@ TEST(HeadlessScenario, WidgetClicksGoToTheStoreAndBack) {
     EXPECT_EQ(counter->scenes, (std::vector<int>{1, 0}));
 
     // A hidden widget cannot be clicked, and the refusal changes nothing.
-    const json refused = Ask(driver, {{"op", "click"}, {"name", "GameManager.OnButtonBarClick"}});
+    const json refused = Ask(driver, {{"op", "click"}, {"name", "ButtonGoToBar.OnClick"}});
     EXPECT_FALSE(refused["ok"]);
     EXPECT_EQ(Ask(driver, {{"op", "state"}})["scene"], "Farm");
 }

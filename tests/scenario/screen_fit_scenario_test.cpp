@@ -5,7 +5,9 @@
 // tool outside the process can run the same one.
 //
 // Reached the player's way: the title, Play, the settings gear, the barn
-// panel and the produce buyer (walking onto their spots). The stall
+// panel and the produce buyer (walking onto their spots), the bar and its
+// quit confirmation, and the early-entry offer of the bar button, from saves
+// prepared through store_set. The stall
 // information, level-up and out-of-vegetables pop-ups need a bought stall
 // and an emptied store stock; the save is prepared through store_set and the
 // pop-up is then opened by the game's own call for it.
@@ -31,11 +33,14 @@ struct ScreenSize {
     int width;
     int height;
     const char* deviceModel;
+    const char* language = "zh";
 };
 
+// Japanese and English texts run to other lengths than the Chinese ones.
 const ScreenSize kScreens[] = {
-    {540, 960, "Desktop"},   {640, 960, "Desktop"},   {1080, 1920, "Desktop"},
-    {1080, 2340, "Desktop"}, {1125, 2436, "Desktop"}, {1536, 2048, "iPad8,1"},
+    {540, 960, "Desktop"},         {640, 960, "Desktop"},   {1080, 1920, "Desktop"},
+    {1080, 2340, "Desktop"},       {1125, 2436, "Desktop"}, {1536, 2048, "iPad8,1"},
+    {1080, 2340, "Desktop", "ja"}, {540, 960, "Desktop", "en"},
 };
 
 using Player = testing::FarmPlayer;
@@ -45,35 +50,41 @@ void Preset(Player& p, std::initializer_list<std::pair<const char*, int>> values
     p.Ask({{"op", "reload"}});
 }
 
-bool PopupOpen(Player& p, const std::string& name) {
-    const json popups = p.State()["popups"];
-    for (const json& n : popups)
-        if (n == name) return true;
-    return false;
-}
 
 // The pop-up is open and has finished appearing; the last frames let tweens end.
 void WaitForPopup(Player& p, const std::string& name, int frames = 150) {
-    for (int i = 0; i < frames && !PopupOpen(p, name); i += 5) p.Step(5);
-    ASSERT_TRUE(PopupOpen(p, name)) << name;
+    ASSERT_TRUE(p.StepUntil([&] { return p.PopupOpen(name); }, frames)) << name;
     p.Step(30);
 }
 
-// Walks onto a spot that opens a pop-up. The pop-up freezes the farmer as it
-// opens, which may be short of the spot's centre, so the walk is not asserted:
-// WaitForPopup checks what the player sees.
-void WalkOnto(Player& p, const std::string& spot, double tolerance) {
+// Walks onto a spot and waits there for its pop-up; the pop-up may open, and
+// freeze the farmer, on the way in.
+void WalkOnto(Player& p, const std::string& spot, double tolerance, const std::string& popup) {
     const json at = p.PositionOf(spot);
-    p.WalkTo(at[0].get<double>(), at[2].get<double>(), tolerance, 60);
+    p.WalkTo(at[0].get<double>(), at[2].get<double>(), tolerance, 100, [&] { return p.PopupOpen(popup); });
 }
 
-// In the store with the first stall bought; the tutorial is over.
+// In the store with the first stall bought and stock on the store-stock
+// board; the tutorial is over.
 void IntoTheStore(Player& p) {
-    Preset(p, {{"KEY_TutorialIndex", 13}, {"KEY_IsBarTutorial", 0}, {"KEY_GameLevel", 2}, {"KEY_StoreUnlockedId", 1}});
+    Preset(p, {{"KEY_TutorialIndex", 13}, {"KEY_IsBarTutorial", 0}, {"KEY_GameLevel", 2}, {"KEY_StoreUnlockedId", 1},
+               {"KEY_SaladCuaHang", 40}, {"KEY_TomatoCuaHang", 40}});
     p.PressPlay();
-    ASSERT_TRUE(p.Click("GameManager.OnButtonStoreClick"));
+    ASSERT_TRUE(p.ClickThroughAd("GameManager.OnButtonStoreClick"));
     p.Step(10);
     ASSERT_EQ(p.State()["scene"], "Store");
+}
+
+// The first bar visit of the tutorial, from the store.
+void IntoTheBar(Player& p) {
+    Preset(p, {{"KEY_TutorialIndex", 12}, {"KEY_IsBarTutorial", 1}, {"KEY_GameLevel", 3},
+               {"KEY_Fruit_1_Unlocked", 1}, {"KEY_Fruit_2_Unlocked", 1}});
+    p.PressPlay();
+    ASSERT_TRUE(p.ClickThroughAd("GameManager.OnButtonStoreClick"));
+    p.Step(30);
+    ASSERT_TRUE(p.Click("ButtonGoToBar.OnClick"));
+    p.Step(30);
+    ASSERT_EQ(p.State()["scene"], "Bar");
 }
 
 struct PlayerState {
@@ -96,16 +107,33 @@ const PlayerState kStates[] = {
      [](Player& p) {
          Preset(p, {{"KEY_TutorialIndex", 13}, {"KEY_IsBarTutorial", 0}, {"KEY_GameLevel", 2}});
          p.PressPlay();
-         WalkOnto(p, "GameManager.barnUpgradeTrigger", 0.5);
+         WalkOnto(p, "GameManager.barnUpgradeTrigger", 0.5, "StoreOfFarm.upgradeStoreUI");
          WaitForPopup(p, "StoreOfFarm.upgradeStoreUI");
      }},
     {"ProduceBuyer", "VendorManager.popupUI",
      [](Player& p) {
+         // A barn of level 9 holds the 500 that make the buyer come.
          Preset(p, {{"KEY_TutorialIndex", 13}, {"KEY_IsBarTutorial", 0}, {"KEY_GameLevel", 3},
-                    {"KEY_StoreOfFarmLevel", 10}, {"KEY_SaladKho", 500}, {"KEY_TomatoKho", 400}});
+                    {"KEY_StoreOfFarmLevel", 9}, {"KEY_SaladKho", 500}, {"KEY_TomatoKho", 400}});
          p.PressPlay();
-         WalkOnto(p, "VendorManager.vendorPoint", 0.8);
+         WalkOnto(p, "VendorManager.vendorPoint", 0.8, "VendorManager.popupUI");
          WaitForPopup(p, "VendorManager.popupUI");
+     }},
+    {"EarlyBarEntry", "PopupViewAds",
+     [](Player& p) {
+         // The bar opens with two crops; before its wait is over the button offers an ad.
+         Preset(p, {{"KEY_TutorialIndex", 13}, {"KEY_IsBarTutorial", 0}, {"KEY_GameLevel", 3},
+                    {"KEY_Fruit_1_Unlocked", 1}, {"KEY_Fruit_2_Unlocked", 1}});
+         p.PressPlay();
+         ASSERT_TRUE(p.Click("ButtonGoToBar.OnClick"));
+         WaitForPopup(p, "PopupViewAds");
+     }},
+    {"Bar", "", [](Player& p) { IntoTheBar(p); }},
+    {"BarQuitConfirmation", "BarManager.quitBarPopup",
+     [](Player& p) {
+         IntoTheBar(p);
+         ASSERT_TRUE(p.Click("GameManager.OnButtonQuitBarClick"));
+         WaitForPopup(p, "BarManager.quitBarPopup");
      }},
     {"LevelUp", "LevelUpManager",
      [](Player& p) {
@@ -171,7 +199,9 @@ std::vector<std::string> OutOfSafeArea(const json& ui) {
     return out;
 }
 
-void PrintTo(const ScreenSize& s, std::ostream* os) { *os << s.width << "x" << s.height << " " << s.deviceModel; }
+void PrintTo(const ScreenSize& s, std::ostream* os) {
+    *os << s.width << "x" << s.height << " " << s.deviceModel << " " << s.language;
+}
 void PrintTo(const PlayerState& s, std::ostream* os) { *os << s.name; }
 
 class ScreenFitScenario : public ::testing::TestWithParam<std::tuple<ScreenSize, PlayerState>> {};
@@ -182,11 +212,12 @@ TEST_P(ScreenFitScenario, EveryVisibleWidgetStaysInsideTheSafeArea) {
     options.screenWidth = screen.width;
     options.screenHeight = screen.height;
     options.deviceModel = screen.deviceModel;
+    options.language = screen.language;
     headless::HeadlessDriver driver(options);
     Player p(driver);
     state.reach(p);
     if (HasFatalFailure()) return;
-    if (*state.popup != '\0') ASSERT_TRUE(PopupOpen(p, state.popup));
+    if (*state.popup != '\0') ASSERT_TRUE(p.PopupOpen(state.popup));
     const json ui = p.Ask({{"op", "ui"}});
     ASSERT_TRUE(ui["ok"].get<bool>());
     ASSERT_FALSE(ui["widgets"].empty());
@@ -200,11 +231,49 @@ std::string CaseName(const ::testing::TestParamInfo<std::tuple<ScreenSize, Playe
     const auto& [screen, state] = info.param;
     std::string model = screen.deviceModel;
     std::erase_if(model, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
-    return std::to_string(screen.width) + "x" + std::to_string(screen.height) + "_" + model + "_" + state.name;
+    return std::to_string(screen.width) + "x" + std::to_string(screen.height) + "_" + model + "_" + screen.language + "_" +
+           state.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenFitScenario,
                          ::testing::Combine(::testing::ValuesIn(kScreens), ::testing::ValuesIn(kStates)), CaseName);
+
+// The `ui` op answers in pixels from the bottom left, for one widget by name
+// and for every visible one without.
+TEST(UiOp, AnswersScreenRectanglesInPixels) {
+    headless::HeadlessDriver driver(GameOptions{});  // 1080 x 1920: 1136 units high
+    Player p(driver);
+    p.Step(2);
+    const double k = 1920.0 / 1136.0;
+    const json play = p.Ui("TitleButtonPlay.OnClick");  // 340 x 130 at (0, -260) from the centre
+    ASSERT_TRUE(play["ok"].get<bool>());
+    EXPECT_EQ(play["sprite"], "btn_play");  // the earlier fields stay
+    EXPECT_EQ(play["kind"], "button");
+    const PixelRect r = PixelRect::Of(play["rect"]);
+    EXPECT_NEAR(r.left, 540 - 170 * k, 0.01);
+    EXPECT_NEAR(r.right, 540 + 170 * k, 0.01);
+    EXPECT_NEAR(r.bottom, 960 - 325 * k, 0.01);
+    EXPECT_NEAR(r.top, 960 - 195 * k, 0.01);
+
+    const json all = p.Ask({{"op", "ui"}});
+    const PixelRect screen = PixelRect::Of(all["screen"]);
+    EXPECT_NEAR(screen.right, 1080, 0.01);
+    EXPECT_NEAR(screen.top, 1920, 0.01);
+    auto listed = [&](const std::string& name) -> json {
+        for (const json& w : all["widgets"])
+            if (w["name"] == name) return w;
+        return nullptr;
+    };
+    const json listedPlay = listed("TitleButtonPlay.OnClick");
+    ASSERT_TRUE(listedPlay.is_object());
+    EXPECT_EQ(listedPlay["kind"], "button");
+    EXPECT_EQ(listedPlay["rect"], play["rect"]);
+    EXPECT_TRUE(listedPlay["popup"].is_null());
+    // Hidden widgets are left out of the list, but answer by name.
+    EXPECT_TRUE(listed("TitleManager.settingPanel").is_null());
+    EXPECT_EQ(p.Ui("TitleManager.settingPanel")["visible"], false);
+    EXPECT_FALSE(p.Ui("No.such.widget")["ok"].get<bool>());
+}
 
 // The safe area's bands: tall phones lose the notch at the top and the home
 // indicator at the bottom; 16:9 phones and tablets keep the whole screen.

@@ -1,0 +1,64 @@
+// The ad pieces of the screen: the bar's early-entry pop-up and the
+// banner-sized spacers at the top and bottom.
+#include "platform/device.h"
+#include "presentation/popup_view.h"
+#include "scene/scene_context.h"
+#include "services/popup_view_ads.h"
+#include "store/player_store.h"
+
+namespace vt {
+namespace {
+// Japanese on a Japanese device, otherwise Chinese.
+struct AdTexts {
+    const char* title;
+    const char* body;
+    const char* watch;
+};
+
+AdTexts LocalAdTexts() {
+    if (Device::Language() == SystemLanguage::Japanese)
+        return {"すぐに入店", "動画を見てすぐにバーへ入ろう!", "動画を見る"};
+    return {"立即进入", "观看视频即可立即进入酒吧!", "观看视频"};
+}
+
+void BuildPopupViewAds(SceneContext& ctx) {
+    UiBuilder& ui = ctx.ui;
+    const AdTexts t = LocalAdTexts();
+    SceneObject* popup = ui.Panel(ctx.canvas, "PopupViewAds", {0, 0}, {2000, 1136}, 55);
+    popup->AddComponent<PopupView>();
+    auto* view = popup->AddComponent<PopupViewAds>();
+    SceneObject* main = ui.Panel(popup, "PopupViewAds.mainChild", {0, 0}, {560, 520}, 55);
+    UISprite* veil = ui.Sprite(main, "PopupViewAds.veil", "popup_veil", {0, 0}, {2000, 3000}, -1);
+    veil->SetColor({0.0f, 0.0f, 0.0f, 0.5f});
+    veil->blocksTouches = true;
+    ui.Sprite(main, "PopupViewAds.frame", "popup_frame", {0, 0}, {560, 520});
+    ui.Label(main, "PopupViewAds.title", t.title, {0, 180}, 48, 2);
+    ui.Label(main, "PopupViewAds.body", t.body, {0, 40}, 30, 2);
+    SceneObject* watch = ui.Button(main, "PopupViewAds.OnButtonViewAds", "btn_get", t.watch, {0, -140}, {300, 100}, 3);
+    watch->GetComponent<UIButton>()->onClick.Add(view, &PopupViewAds::OnButtonViewAds);
+    SceneObject* close =
+        ui.Button(main, "PopupViewAds.OnButtonClosePopupClick", "btn_close", "", {230, 210}, {80, 80}, 3);
+    close->GetComponent<UIButton>()->onClick.Add(view, &PopupViewAds::OnButtonClosePopupClick);
+    view->mainChild = main;
+    if (SceneObject* player = ctx.scene.Find("PlayerStore", true)) view->playerStore = player->GetComponent<PlayerStore>();
+    popup->SetActive(false);
+}
+
+void BuildBannerSpacers(SceneContext& ctx) {
+    // Empty bars the height of a banner, which draw nothing: panels that hold
+    // the place a banner takes at the screen's edges.
+    SceneObject* top = ctx.ui.Anchor(ctx.canvas, "TopBanner", UIAnchor::Side::Top, {0, -25});
+    ctx.ui.Panel(top, "TopBanner.bar", {0, 0}, {600, 50});
+    top->AddComponent<TopBanner>();
+    SceneObject* bottom = ctx.ui.Anchor(ctx.canvas, "BotBanner", UIAnchor::Side::Bottom, {0, 25});
+    ctx.ui.Panel(bottom, "BotBanner.bar", {0, 0}, {600, 50});
+    bottom->AddComponent<BotBanner>();
+}
+}  // namespace
+
+void BuildAdsContent(SceneContext& ctx) {
+    BuildPopupViewAds(ctx);
+    BuildBannerSpacers(ctx);
+}
+
+}  // namespace vt

@@ -1,0 +1,74 @@
+#include "services/popup_view_ads.h"
+
+#include "core/define.h"
+#include "core/game_manager.h"
+#include "core/se_manager.h"
+#include "farm/player.h"
+#include "platform/device.h"
+#include "platform/ui.h"
+#include "services/ads_manager.h"
+#include "store/player_store.h"
+
+namespace vt {
+
+void PopupViewAds::OnEnable() {
+    if (mainChild) mainChild->SetActive(true);
+    FreezeCharacters(true);
+}
+
+void PopupViewAds::Show() {
+    if (!Object().ActiveSelf()) {
+        Object().SetActive(true);  // OnEnable does the rest
+        return;
+    }
+    OnEnable();
+}
+
+void PopupViewAds::FreezeCharacters(bool frozen) {
+    if (auto* player = Player::InstanceIfAny()) player->SetIsOtherPopUp(frozen);
+    if (playerStore) playerStore->SetIsOtherPopUp(frozen);
+}
+
+void PopupViewAds::OnButtonClosePopupClick() {
+    SEManager::PlayIfAny(Define::SE_BUTTON);
+    Close();
+}
+
+void PopupViewAds::Close() {
+    FreezeCharacters(false);
+    Object().SetActive(false);
+}
+
+void PopupViewAds::OnButtonViewAds() {
+    SEManager::PlayIfAny(Define::SE_BUTTON);
+    if (mainChild) mainChild->SetActive(false);
+    AdsManager::RewardVideoComplete.Add(this, &PopupViewAds::CallbackSuccess);
+    if (auto* ads = AdsManager::Instance()) {
+        ads->ShowRewardVideo();
+    } else {
+        AdsManager::RewardVideoComplete.Invoke(false);  // no ad wrapper: no reward
+    }
+}
+
+void PopupViewAds::CallbackSuccess(bool ok) {
+    AdsManager::RewardVideoComplete.Remove(this, &PopupViewAds::CallbackSuccess);
+    if (ok) {
+        if (auto* gm = GameManager::InstanceIfAny()) gm->OnButtonBarClick();
+    }
+    Close();
+}
+
+namespace {
+void ShiftOnTallScreens(Component& c, float shift) {
+    if (Screen::Width() <= 0 || static_cast<float>(Screen::Height()) / static_cast<float>(Screen::Width()) < 2.0f) return;
+    if (auto* anchor = c.Object().GetComponent<UIAnchor>()) anchor->SetEnabled(false);
+    glm::vec3 p = c.Object().LocalPosition();
+    p.y += shift;
+    c.Object().SetLocalPosition(p);
+}
+}  // namespace
+
+void TopBanner::Start() { ShiftOnTallScreens(*this, kShift); }
+void BotBanner::Start() { ShiftOnTallScreens(*this, kShift); }
+
+}  // namespace vt

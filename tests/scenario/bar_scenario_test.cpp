@@ -1,0 +1,301 @@
+#include <gtest/gtest.h>
+
+#include "scenario/bar_player.h"
+
+namespace vt::testing {
+namespace {
+
+using json = nlohmann::json;
+
+const char* const kCrops[] = {"Potato", "Tomato", "Salad", "Carrot", "Avocado", "PurpleOnion", "Burdock", "LotusRoot",
+                              "Pumpkin", "Mushroom"};
+
+// A save past the farm tutorial with `crops` unlocked; the bar's own tutorial
+// is still to come when `barTutorial`.
+void PastTheTutorial(BarPlayer& p, std::initializer_list<int> crops, bool barTutorial) {
+    auto set = [&](const std::string& key, int v) { p.Ask({{"op", "store_set"}, {"key", key}, {"int", v}}); };
+    set("KEY_TutorialIndex", 13);
+    set("KEY_GameLevel", 5);
+    set("KEY_IsTutorialBar", barTutorial ? 1 : 3);
+    for (int crop : crops) set("KEY_Fruit_" + std::to_string(crop) + "_Unlocked", 1);
+    p.Ask({{"op", "reload"}});
+    p.PressPlay();
+}
+
+void EnterBar(BarPlayer& p) {
+    ASSERT_TRUE(p.Ui("ButtonGoToBar.OnClick")["visible"].get<bool>());
+    ASSERT_TRUE(p.Click("ButtonGoToBar.OnClick"));
+    p.Step(2);
+    ASSERT_EQ(p.Scene(), "Bar");
+}
+
+// Taps the row's ordered crop, then others, until three are on the board.
+void PickThree(BarPlayer& p, int unlockedCount) {
+    const json bar = p.Bar();
+    const int wanted = bar["SelectList"][bar["CookingIndex"].get<int>()].get<int>();
+    ASSERT_TRUE(p.TapProduce(kCrops[wanted]));
+    p.Step(10);
+    for (int crop = 0, picked = 1; crop < unlockedCount && picked < 3; ++crop) {
+        if (crop == wanted) continue;
+        // A crop on a later page: page by the arrow first.
+        ASSERT_TRUE(p.TapProduce(kCrops[crop]));
+        p.Step(10);
+        ++picked;
+    }
+}
+
+void CutUntilDone(BarPlayer& p) {
+    for (int round = 0; round < 40 && p.View() == "cameraCuting"; ++round) p.DragOnBoard(60);
+}
+
+std::string CookerOf(int cookType) {
+    return cookType == 1 ? "BoilManager" : cookType == 2 ? "PanManager" : "SteamManager";
+}
+
+json Cooker(BarPlayer& p, const std::string& name) { return p.Component(name, name); }
+
+// Waits for the board to tip the pieces in and the cooker to switch on.
+bool WaitForCooker(BarPlayer& p, const std::string& name) {
+    for (int i = 0; i < 400; ++i) {
+        if (Cooker(p, name)["active"].get<bool>()) return true;
+        p.Step(5);
+    }
+    return false;
+}
+
+// Holds in bursts so the cursor stays in the hot zone until the dish is done;
+// returns the shown cursor position the end was scored from.
+double HoldToSuccess(BarPlayer& p, const std::string& name) {
+    double shown = -192.0;
+    bool held = false;
+    for (int frame = 0; frame < 2000; ++frame) {
+        const json c = Cooker(p, name);
+        if (!c["active"].get<bool>()) return shown;
+        shown = c["cursorXUpdate"].get<double>();
+        const bool hold = c["cursorX"].get<double>() < 60.0;
+        if (hold != held) p.Ask({{"op", "touch"}, {"phase", hold ? "down" : "up"}, {"x", 540}, {"y", 900}});
+        held = hold;
+        p.Step(1);
+    }
+    return shown;
+}
+
+int GaugePoints(double x) { return x > 170 ? 0 : x > 78 ? 3 : x > 25 ? 2 : 1; }
+
+TEST(BarScenario, ThreeCropsPickCutAndCookARow) {
+    headless::HeadlessDriver driver(GameOptions{});
+    BarPlayer p(driver);
+    PastTheTutorial(p, {0, 1, 2}, false);
+    EnterBar(p);
+    const json bar = p.Bar();
+    ASSERT_EQ(bar["SelectList"].size(), 3u);
+    EXPECT_TRUE(bar["NeedCheckFullScore"].get<bool>());
+    EXPECT_EQ(p.View(), "cameraBasic");
+
+    // The first tap offers the select-done button; the ordered crop scores.
+    const int wanted = bar["SelectList"][0].get<int>();
+    ASSERT_TRUE(p.TapProduce(kCrops[wanted]));
+    p.Step(10);
+    EXPECT_EQ(p.Scores()["countFruit"], 1);
+    EXPECT_TRUE(p.Ui("BarManager.OnSelectDoneClicked")["visible"].get<bool>());
+    // A tap on the item already on the board does nothing.
+    p.Tap(p.BarObject(kCrops[wanted])["position"]);
+    EXPECT_EQ(p.Scores()["countFruit"], 1);
+    for (int crop = 0; crop < 3; ++crop)
+        if (crop != wanted) {
+            ASSERT_TRUE(p.TapProduce(kCrops[crop]));
+            p.Step(10);
+        }
+    EXPECT_EQ(p.Scores()["SelectScore"], 1);
+    p.Step(70);
+    EXPECT_EQ(p.View(), "cameraCuting");
+    EXPECT_EQ(p.Knife()["TargetCutting"], 380.0);
+
+    // Dragging on the board cuts the produce into more and more pieces until
+    // the bar fills and the step ends by itself with the full cutting points.
+    p.DragOnBoard(120);
+    const int early = p.Component("CuttingBoard", "CuttingBoard")["pieces"].get<int>();
+    EXPECT_GT(early, 3);
+    EXPECT_GT(p.Knife()["cuttingCount"].get<int>(), 0);
+    CutUntilDone(p);
+    EXPECT_NE(p.View(), "cameraCuting");
+    EXPECT_EQ(p.Scores()["CuttingScore"], 3);
+
+    // The board carries the pieces to the row's cooker, which switches on.
+    const std::string cooker = CookerOf(bar["CookTypeList"][0].get<int>());
+    ASSERT_TRUE(WaitForCooker(p, cooker));
+    EXPECT_GT(Cooker(p, cooker)["pieces"].get<int>(), 3);
+    EXPECT_TRUE(p.Ui(cooker + ".fillGroup")["visible"].get<bool>());
+
+    // Bursts of holding keep the cursor in the hot zone: a success, scored by
+    // the cursor's shown place.
+    const double shown = HoldToSuccess(p, cooker);
+    const json scores = p.Scores();
+    const char* field = cooker == "BoilManager" ? "BoilScore" : cooker == "PanManager" ? "FryScore" : "SteamScore";
+    EXPECT_EQ(scores[field].get<int>(), GaugePoints(shown));
+    EXPECT_GT(scores[field].get<int>(), 0);
+
+    // The pour fills the bowl and the next row's selection begins.
+    for (int i = 0; i < 60 && p.Bar()["CookingIndex"].get<int>() == 0; ++i) p.Step(10);
+    EXPECT_EQ(p.Bar()["CookingIndex"], 1);
+    EXPECT_GT(p.Component("BowlManager", "BowlManager")["pieces"].get<int>(), 0);
+    EXPECT_EQ(p.View(), "cameraBasic");
+    EXPECT_FALSE(p.Scores()["isCutting"].get<bool>());
+}
+
+TEST(BarScenario, HoldingWithoutLettingGoBurnsTheDish) {
+    headless::HeadlessDriver driver(GameOptions{});
+    BarPlayer p(driver);
+    PastTheTutorial(p, {0, 1}, false);
+    EnterBar(p);
+    ASSERT_EQ(p.Bar()["SelectList"].size(), 2u);
+    EXPECT_FALSE(p.Bar()["NeedCheckFullScore"].get<bool>());
+    PickThree(p, 2);
+    // Two picked: the select-done button ends the selection early.
+    ASSERT_TRUE(p.Click("BarManager.OnSelectDoneClicked"));
+    p.Step(70);
+    EXPECT_EQ(p.Knife()["TargetCutting"], 330.0);
+    // A short cut, then the cut-done button once it shows: fewer points.
+    p.DragOnBoard(2000, [&] { return p.Ui("BarManager.OnCuttingDoneClicked")["visible"].get<bool>(); });
+    ASSERT_TRUE(p.Click("BarManager.OnCuttingDoneClicked"));
+    const json bar = p.Bar();
+    const std::string cooker = CookerOf(bar["CookTypeList"][0].get<int>());
+    ASSERT_TRUE(WaitForCooker(p, cooker));
+    const int cutting = p.Scores()["CuttingScore"].get<int>();
+    EXPECT_GE(cutting, 1);
+    EXPECT_LE(cutting, 2);
+    // One long hold runs the cursor off the top: a failure, no points.
+    p.Ask({{"op", "touch"}, {"phase", "down"}, {"x", 540}, {"y", 900}});
+    for (int i = 0; i < 200 && Cooker(p, cooker)["active"].get<bool>(); ++i) p.Step(1);
+    p.Ask({{"op", "touch"}, {"phase", "up"}, {"x", 540}, {"y", 900}});
+    p.Step(1);
+    EXPECT_FALSE(Cooker(p, cooker)["active"].get<bool>());
+    const char* field = cooker == "BoilManager" ? "BoilScore" : cooker == "PanManager" ? "FryScore" : "SteamScore";
+    EXPECT_EQ(p.Scores()[field], 0);
+}
+
+TEST(BarScenario, TheTutorialOrderIsSaladThenTomatoWithTheHandOnTheSalad) {
+    headless::HeadlessDriver driver(GameOptions{});
+    BarPlayer p(driver);
+    PastTheTutorial(p, {1, 2, 3}, true);
+    EnterBar(p);
+    const json bar = p.Bar();
+    EXPECT_EQ(bar["SelectList"], json::array({2, 1}));
+    EXPECT_FALSE(bar["NeedCheckFullScore"].get<bool>());
+    EXPECT_TRUE(p.BarObject("BarManager.handSalad")["active"].get<bool>());
+    EXPECT_FALSE(p.BarObject("BarManager.handTomato")["active"].get<bool>());
+    // Picking the salad hides the hands.
+    ASSERT_TRUE(p.TapProduce("Salad"));
+    p.Step(5);
+    EXPECT_FALSE(p.BarObject("BarManager.handSalad")["active"].get<bool>());
+}
+
+// Confirming the quit pop-up from any step leaves the bar clean.
+void QuitAndCheck(BarPlayer& p, const std::string& from) {
+    ASSERT_TRUE(p.Click("GameManager.OnButtonQuitBarClick"));
+    EXPECT_TRUE(p.Bar()["quitPopup"].get<bool>());
+    ASSERT_TRUE(p.Click("BarManager.OnButtonQuitBarClick"));
+    p.Step(3);
+    EXPECT_EQ(p.Scene(), from);
+    const json s = p.Scores();
+    for (const char* f : {"SelectScore", "CuttingScore", "FryScore", "BoilScore", "SteamScore"}) EXPECT_EQ(s[f], 0) << f;
+    for (const char* part : {"BoilManager", "PanManager", "SteamManager"}) {
+        EXPECT_EQ(Cooker(p, part)["pieces"], 0) << part;
+        EXPECT_FALSE(Cooker(p, part)["active"].get<bool>()) << part;
+    }
+    EXPECT_EQ(p.Component("BowlManager", "BowlManager")["pieces"], 0);
+    EXPECT_EQ(p.Component("CuttingBoard", "CuttingBoard")["pieces"], 0);
+    // The button waits again: 29:59 a second after leaving.
+    p.Step(60);
+    EXPECT_EQ(p.Ui("ButtonGoToBar.timeText")["text"], "29:59");
+}
+
+enum class QuitAt { Selecting, Cutting, Cooking, Pouring };
+
+class BarQuit : public ::testing::TestWithParam<QuitAt> {};
+
+TEST_P(BarQuit, ClearsTheVisitAndReturnsWhereItCameFrom) {
+    headless::HeadlessDriver driver(GameOptions{});
+    BarPlayer p(driver);
+    PastTheTutorial(p, {0, 1, 2}, false);
+    const bool fromStore = GetParam() == QuitAt::Cutting || GetParam() == QuitAt::Pouring;
+    if (fromStore) {
+        ASSERT_TRUE(p.Click("GameManager.OnButtonStoreClick"));
+        p.Step(5);
+        ASSERT_EQ(p.Scene(), "Store");
+    }
+    EnterBar(p);
+    PickThree(p, GetParam() == QuitAt::Selecting ? 1 : 3);
+    if (GetParam() != QuitAt::Selecting) {
+        p.Step(70);
+        p.DragOnBoard(90);
+    }
+    if (GetParam() == QuitAt::Cooking || GetParam() == QuitAt::Pouring) {
+        CutUntilDone(p);
+        const std::string cooker = CookerOf(p.Bar()["CookTypeList"][0].get<int>());
+        ASSERT_TRUE(WaitForCooker(p, cooker));
+        if (GetParam() == QuitAt::Pouring) {
+            p.Hold(150);  // burnt: the pour starts
+            p.Step(100);
+            ASSERT_TRUE(Cooker(p, cooker)["pouring"].get<bool>());
+        }
+    }
+    QuitAndCheck(p, fromStore ? "Store" : "Farm");
+    // A pour cut short does not reach into the next visit.
+    p.Step(300);
+    EXPECT_EQ(p.Scene(), fromStore ? "Store" : "Farm");
+    EXPECT_EQ(p.Component("BowlManager", "BowlManager")["pieces"], 0);
+}
+
+std::string StepName(const ::testing::TestParamInfo<QuitAt>& info) {
+    static const char* const kNames[] = {"Selecting", "Cutting", "Cooking", "Pouring"};
+    return kNames[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, BarQuit,
+                         ::testing::Values(QuitAt::Selecting, QuitAt::Cutting, QuitAt::Cooking, QuitAt::Pouring), StepName);
+
+TEST(BarScenario, TheQuitPopupCanBeClosedToCookOn) {
+    headless::HeadlessDriver driver(GameOptions{});
+    BarPlayer p(driver);
+    PastTheTutorial(p, {0, 1, 2}, false);
+    EnterBar(p);
+    ASSERT_TRUE(p.Click("GameManager.OnButtonQuitBarClick"));
+    EXPECT_TRUE(p.Bar()["quitPopup"].get<bool>());
+    ASSERT_TRUE(p.Click("BarManager.OnButtonClosePopupClick"));
+    EXPECT_FALSE(p.Bar()["quitPopup"].get<bool>());
+    EXPECT_EQ(p.Scene(), "Bar");
+}
+
+// A whole row played the same way twice, from the same seed, ends the same.
+json PlayARow() {
+    headless::HeadlessDriver driver(GameOptions{});
+    BarPlayer p(driver);
+    PastTheTutorial(p, {0, 1, 2}, false);
+    EnterBar(p);
+    PickThree(p, 3);
+    p.Step(70);
+    CutUntilDone(p);
+    const json bar = p.Bar();
+    const std::string cooker = CookerOf(bar["CookTypeList"][0].get<int>());
+    WaitForCooker(p, cooker);
+    HoldToSuccess(p, cooker);
+    for (int i = 0; i < 60 && p.Bar()["CookingIndex"].get<int>() == 0; ++i) p.Step(10);
+    json pieces = json::array();
+    for (const char* crop : {"Potato", "Tomato", "Salad"}) {
+        const json found = p.Ask({{"op", "find"}, {"name", crop}});
+        for (const json& o : found["objects"])
+            if (o["tag"] == "FruitPrepareCut") pieces.push_back(o["position"]);
+    }
+    return {{"bar", p.Bar()}, {"scores", p.Scores()}, {"pieces", pieces}};
+}
+
+TEST(BarScenario, AReplayedRowEndsInTheSameState) {
+    const json first = PlayARow();
+    const json second = PlayARow();
+    EXPECT_GT(first["pieces"].size(), 3u);
+    EXPECT_EQ(first, second);
+}
+
+}  // namespace
+}  // namespace vt::testing
