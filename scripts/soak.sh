@@ -26,7 +26,7 @@ rows=()
 status=0
 if [ -n "$kills" ]; then
   cmake --preset default >/dev/null
-  cmake --build --preset default -j3 --target vt_kill_harness veggie-tycoon >/dev/null
+  cmake --build --preset default -j"${VT_JOBS:-3}" --target vt_kill_harness veggie-tycoon >/dev/null
   line="$(build/default/vt_kill_harness --binary build/default/veggie-tycoon --trials "$kills" --seed "$seed")" || status=1
   echo "$line" >&2
   trials="$(sed -E 's/.*kill trials ([0-9]+).*/\1/' <<<"$line")"
@@ -37,18 +37,21 @@ fi
 if [ -n "$fuzz" ]; then
   if command -v clang++ >/dev/null 2>&1; then
     cmake --preset fuzz >/dev/null
-    cmake --build --preset fuzz -j3 >/dev/null
-    for target in build/fuzz/fuzz_*; do
-      name="$(basename "$target")"
-      corpus="build/fuzz/corpus/${name#fuzz_}"
-      mkdir -p "$corpus" "build/fuzz/crashes/$name"
-      log="build/fuzz/$name.log"
-      if "$target" -max_total_time="$fuzz" -print_final_stats=1 -artifact_prefix="build/fuzz/crashes/$name/" \
-          "$corpus" "tests/fuzz/corpus/${name#fuzz_}" >"$log" 2>&1; then
+    cmake --build --preset fuzz -j"${VT_JOBS:-3}" >/dev/null
+    for name in settings_values protocol layout; do
+      target="build/fuzz/fuzz_$name"
+      corpus="build/fuzz/corpus/$name"
+      crashes_dir="build/fuzz/crashes/$name"
+      mkdir -p "$corpus" "$crashes_dir"
+      log="build/fuzz/fuzz_$name.log"
+      # -timeout: one input running for seconds is a hang worth keeping.
+      if "$target" -max_total_time="$fuzz" -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 \
+          -artifact_prefix="$crashes_dir/" "$corpus" "tests/fuzz/corpus/$name" >"$log" 2>&1; then
         crashes=0
       else
-        crashes="$(ls "build/fuzz/crashes/$name" | wc -l)"
+        crashes="$(find "$crashes_dir" -type f | wc -l)"
         status=1
+        echo "fuzz_$name found a crash: $log; keep the input under tests/fuzz/regressions/$name/" >&2
       fi
       execs="$(grep -Eo 'stat::number_of_executed_units: *[0-9]+' "$log" | grep -Eo '[0-9]+$' || echo 0)"
       cov="$(grep -Eo 'cov: [0-9]+' "$log" | tail -1 | grep -Eo '[0-9]+' || echo 0)"
