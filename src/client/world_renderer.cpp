@@ -130,7 +130,7 @@ void main() {
     // far the arrow reaches, and the falling offset moves them on towards the
     // target. Unlit, so the arrow stays bright whatever the sun does.
     float v = -vLocal.z / 5.0;
-    float u = v * vScroll.y + abs(vLocal.x) * 0.45 + vScroll.x;
+    float u = v * vScroll.y + abs(vLocal.x) * 1.0 + vScroll.x;
     float band = step(fract(u), 0.42);
     vec3 c = mix(vec3(1.0, 0.6, 0.0), vec3(1.0, 1.0, 0.92), band);
     c = mix(c, vec3(0.8, 0.3, 0.0), step(0.37, abs(vLocal.x)));

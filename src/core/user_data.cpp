@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <set>
 
 #include "platform/log.h"
 #include "platform/settings_store.h"
@@ -32,10 +33,28 @@ struct Cache {
     std::optional<int> playCount;
     std::optional<DateTime> houseAdTime;
     std::optional<StringIntMap> highScores;
+    // Keys whose stored value was out of range, each reported once.
+    std::set<std::string> reportedOutOfRange;
 };
 Cache& Cached() {
     static Cache cache;
     return cache;
+}
+
+// A stored value outside its range is read as the nearest value in range; the
+// first such read of a key says so in the log.
+int ReadInRange(const std::string& key, int stored, int lo, int hi) {
+    const int value = std::clamp(stored, lo, hi);
+    if (value != stored && Cached().reportedOutOfRange.insert(key).second)
+        Log::Warn("Saved " + key + " of " + std::to_string(stored) + " is out of range; read as " +
+                  std::to_string(value));
+    return value;
+}
+
+template <typename Record>
+Record Reported(const std::string& key, const Record& stored, const Record& used) {
+    if (!(used == stored)) Log::Warn("Saved record " + key + " had members out of range; read within range");
+    return used;
 }
 
 constexpr std::array<const char*, 4> kCountSuffixes = {"ThuHoach", "ThuHoachStaff", "Kho", "CuaHang"};
@@ -154,7 +173,7 @@ std::string MapText(const StringIntMap& map) {
 #define VT_DEFINE_EVENT_INT(Name, Key, Default, Ev, Min, Max)   \
     int UserData::Name() {                                       \
         static const std::string kKey(Key);                      \
-        return std::clamp(Store().GetInt(kKey, Default), Min, Max); \
+        return ReadInRange(kKey, Store().GetInt(kKey, Default), Min, Max); \
     }                                                            \
     void UserData::Set##Name(int value) {                        \
         value = std::clamp(value, Min, Max);                     \
@@ -164,7 +183,7 @@ std::string MapText(const StringIntMap& map) {
 #define VT_DEFINE_PLAIN_INT(Name, Key, Default, Min, Max)       \
     int UserData::Name() {                                       \
         static const std::string kKey(Key);                      \
-        return std::clamp(Store().GetInt(kKey, Default), Min, Max); \
+        return ReadInRange(kKey, Store().GetInt(kKey, Default), Min, Max); \
     }                                                            \
     void UserData::Set##Name(int value) { Store().SetInt(Key, std::clamp(value, Min, Max)); }
 
@@ -213,7 +232,7 @@ int UserData::CountCeiling(CropCount family) {
 int UserData::Count(CropCount family, FieldType crop) {
     const std::string& key = CountKey(family, crop);
     if (key.empty()) return 0;
-    return std::clamp(Store().GetInt(key, 0), 0, CountCeiling(family));
+    return ReadInRange(key, Store().GetInt(key, 0), 0, CountCeiling(family));
 }
 
 void UserData::SetCount(CropCount family, FieldType crop, int value) {
@@ -321,7 +340,7 @@ void UserData::SetInteruptionTime(std::int64_t value) {
 
 FieldData UserData::LoadField(const std::string& fieldType) {
     const std::string key = FieldRecordKey(fieldType);
-    if (auto stored = SettingsStoreUtility::LoadRecord<FieldData>(key)) return InRange(*stored);
+    if (auto stored = SettingsStoreUtility::LoadRecord<FieldData>(key)) return Reported(key, *stored, InRange(*stored));
     const FieldData created;
     SettingsStoreUtility::SaveRecord(key, created);
     return created;
@@ -332,7 +351,8 @@ void UserData::SaveField(const std::string& fieldType, const FieldData& dataUpda
 }
 
 LandData UserData::LoadLand(const std::string& landKey, int idx, FieldType seed) {
-    if (auto stored = SettingsStoreUtility::LoadRecord<LandData>(landKey)) return InRange(*stored, idx, seed);
+    if (auto stored = SettingsStoreUtility::LoadRecord<LandData>(landKey))
+        return Reported(landKey, *stored, InRange(*stored, idx, seed));
     LandData created;
     created.landId = idx;
     created.landStatus = LandStatus::Clear;
@@ -346,7 +366,7 @@ void UserData::SaveLand(const std::string& landKey, const LandData& dataUpdate) 
 
 StoreData UserData::LoadStore(int storeIdx) {
     const std::string key = StoreRecordKey(storeIdx);
-    if (auto stored = SettingsStoreUtility::LoadRecord<StoreData>(key)) return InRange(*stored);
+    if (auto stored = SettingsStoreUtility::LoadRecord<StoreData>(key)) return Reported(key, *stored, InRange(*stored));
     const StoreData created;
     SettingsStoreUtility::SaveRecord(key, created);
     return created;

@@ -101,6 +101,7 @@ SequenceId Component::StartSequence(Sequence sequence) {
 }
 
 void Component::Compact() {
+    cancelledAny_ = false;
     for (auto& s : sequences_) {
         if (s.handle && (s.cancelled || s.handle.done())) {
             s.handle.destroy();
@@ -112,12 +113,12 @@ void Component::Compact() {
 
 void Component::StopSequence(SequenceId id) {
     for (auto& s : sequences_) {
-        if (s.id == id) s.cancelled = true;
+        if (s.id == id) s.cancelled = cancelledAny_ = true;
     }
 }
 
 void Component::StopAllSequences() {
-    for (auto& s : sequences_) s.cancelled = true;
+    for (auto& s : sequences_) s.cancelled = cancelledAny_ = true;
 }
 
 std::size_t Component::RunningSequenceCount() const {
@@ -128,8 +129,14 @@ std::size_t Component::RunningSequenceCount() const {
 
 bool Component::TickSequences() {
     tickingSequences_ = true;
+    // Most frames every sequence just goes on waiting: then there is nothing to
+    // free. A sequence that ends, or one cancelled meanwhile, asks for the pass.
+    bool ended = false;
     for (std::size_t i = 0; i < sequences_.size(); ++i) {
-        if (sequences_[i].cancelled || !sequences_[i].handle) continue;
+        if (sequences_[i].cancelled || !sequences_[i].handle) {
+            ended = true;
+            continue;
+        }
         auto root = sequences_[i].handle;
         auto leaf = Leaf(root);
         if (!ConditionMet(leaf.promise().wait)) continue;
@@ -138,10 +145,11 @@ bool Component::TickSequences() {
         if (sequences_[i].cancelled || root.done()) {
             root.destroy();
             sequences_[i].handle = {};
+            ended = true;
         }
     }
     tickingSequences_ = false;
-    Compact();
+    if (ended || cancelledAny_) Compact();
     return !sequences_.empty();
 }
 
@@ -446,21 +454,17 @@ std::vector<SceneObject*> Scene::FindWithTag(std::string_view tag, bool includeI
 }
 
 const Scene::TypedComponents& Scene::ComponentsOf(const std::type_info& type, void* (*cast)(Component*)) const {
-    const auto [it, added] = byType_.try_emplace(std::type_index(type));
-    TypeIndexEntry& entry = it->second;
-    if (added) {
-        entry.cast = cast;
-        for (Component* c : all_)
-            if (!c->destroyed_)
-                if (void* t = cast(c)) entry.list.emplace_back(c, t);
+    TypeIndexEntry& entry = byType_[std::type_index(type)];
+    for (; entry.tested < all_.size(); ++entry.tested) {
+        Component* c = all_[entry.tested];
+        if (!c->destroyed_)
+            if (void* t = cast(c)) entry.list.emplace_back(c, t);
     }
     return entry.list;
 }
 
 void Scene::Register(Component* c, unsigned callbacks) {
     all_.push_back(c);
-    for (auto& [type, entry] : byType_)
-        if (void* t = entry.cast(c)) entry.list.emplace_back(c, t);
     if (callbacks & kUpdate) updates_.push_back(c);
     if (callbacks & kLateUpdate) lateUpdates_.push_back(c);
     if (callbacks & kFixedUpdate) fixedUpdates_.push_back(c);
@@ -585,6 +589,13 @@ void Scene::FlushDestroyed() {
 }
 
 void Scene::Compact() {
+    // Where each type's count of tested components lands once the dead are out.
+    std::vector<std::size_t> liveBefore(all_.size() + 1, 0);
+    for (std::size_t i = 0; i < all_.size(); ++i) liveBefore[i + 1] = liveBefore[i] + (all_[i]->destroyed_ ? 0 : 1);
+    for (auto& [type, entry] : byType_) {
+        std::erase_if(entry.list, [](const std::pair<Component*, void*>& e) { return e.first->destroyed_; });
+        entry.tested = liveBefore[std::min(entry.tested, all_.size())];
+    }
     auto dead = [](Component* c) { return c->destroyed_; };
     std::erase_if(all_, dead);
     std::erase_if(updates_, dead);
@@ -592,8 +603,6 @@ void Scene::Compact() {
     std::erase_if(fixedUpdates_, dead);
     std::erase_if(pendingStart_, dead);
     std::erase_if(sequenceOwners_, dead);
-    for (auto& [type, entry] : byType_)
-        std::erase_if(entry.list, [](const std::pair<Component*, void*>& e) { return e.first->destroyed_; });
     for (auto& o : objects_) {
         if (o->IsAlive()) std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
     }

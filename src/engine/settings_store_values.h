@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <variant>
 
 #include "platform/settings_store.h"
@@ -20,44 +21,52 @@ inline SettingsStore::Kind KindOfValue(const SettingsValue& v) {
 
 class SettingsValues {
 public:
+    SettingsValues() = default;
+    // The index points into this object's own map. A move hands the map's
+    // nodes over as they are, so the moved index still points at them.
+    SettingsValues(const SettingsValues&) = delete;
+    SettingsValues& operator=(const SettingsValues&) = delete;
+    SettingsValues(SettingsValues&&) noexcept = default;
+    SettingsValues& operator=(SettingsValues&&) noexcept = default;
+
     // A read of the wrong kind answers the default, as a missing key does.
     template <typename T>
     T Get(const std::string& key, const T& defaultValue) const {
-        const auto it = values_.find(key);
-        if (it == values_.end()) return defaultValue;
-        if (const T* v = std::get_if<T>(&it->second)) return *v;
+        const SettingsValue* found = Find(key);
+        if (found == nullptr) return defaultValue;
+        if (const T* v = std::get_if<T>(found)) return *v;
         return defaultValue;
     }
 
     void Set(const std::string& key, SettingsValue value) {
-        values_.insert_or_assign(key, std::move(value));
+        Put(key, std::move(value));
         dirty_.insert(key);
     }
 
-    bool Has(const std::string& key) const { return values_.contains(key); }
+    bool Has(const std::string& key) const { return Find(key) != nullptr; }
 
     std::optional<SettingsStore::Kind> KindOf(const std::string& key) const {
-        const auto it = values_.find(key);
-        if (it == values_.end()) return std::nullopt;
-        return KindOfValue(it->second);
+        const SettingsValue* found = Find(key);
+        if (found == nullptr) return std::nullopt;
+        return KindOfValue(*found);
     }
 
     void Erase(const std::string& key) {
+        index_.erase(key);
         if (values_.erase(key) > 0) dirty_.insert(key);
     }
 
     // After a delete-all every stored row goes, so single-key changes made
     // before it no longer matter.
     void Clear() {
+        index_.clear();
         values_.clear();
         dirty_.clear();
         clearPending_ = true;
     }
 
     // Loading from disk must not mark anything as changed.
-    void LoadClean(const std::string& key, SettingsValue value) {
-        values_.insert_or_assign(key, std::move(value));
-    }
+    void LoadClean(const std::string& key, SettingsValue value) { Put(key, std::move(value)); }
 
     const std::map<std::string, SettingsValue>& All() const { return values_; }
     const std::set<std::string>& Dirty() const { return dirty_; }
@@ -70,7 +79,19 @@ public:
     }
 
 private:
-    std::map<std::string, SettingsValue> values_;
+    // The game reads some values many times a frame: the hash index finds a
+    // key without the ordered map's string comparisons down its tree.
+    const SettingsValue* Find(const std::string& key) const {
+        const auto it = index_.find(key);
+        return it == index_.end() ? nullptr : it->second;
+    }
+    void Put(const std::string& key, SettingsValue value) {
+        const auto [it, added] = values_.insert_or_assign(key, std::move(value));
+        if (added) index_.emplace(key, &it->second);
+    }
+
+    std::map<std::string, SettingsValue> values_;       // in key order, as saves list them
+    std::unordered_map<std::string, SettingsValue*> index_;  // into values_, whose nodes stay put
     std::set<std::string> dirty_;
     bool clearPending_ = false;
 };

@@ -139,6 +139,7 @@ private:
     bool destroyed_ = false;
     bool inSequenceList_ = false;
     bool tickingSequences_ = false;
+    bool cancelledAny_ = false;  // a stop since the last Compact()
     unsigned callbacks_ = 0;
     std::vector<RunningSequence> sequences_;
 };
@@ -372,9 +373,9 @@ private:
     void ForEachLive(std::vector<Component*>& list, Fn&& fn);
     // Every component that is a `type`, paired with its address as that type,
     // in registration order; destroyed ones linger until the scene frees them.
-    // Built on a type's first query and kept up as components come: the
-    // renderer and Camera::Main() ask every frame, and testing every component
-    // again each time one came or went cost more than the frame's game logic.
+    // Each query tests only the components added since the type's last query:
+    // the renderer and Camera::Main() ask every frame, and testing every
+    // component again after each change cost more than the frame's game logic.
     using TypedComponents = std::vector<std::pair<Component*, void*>>;
     const TypedComponents& ComponentsOf(const std::type_info& type, void* (*cast)(Component*)) const;
     template <typename T>
@@ -396,8 +397,8 @@ private:
     std::size_t deadObjects_ = 0;     // destroyed, not yet freed
     std::size_t deadComponents_ = 0;
     struct TypeIndexEntry {
-        void* (*cast)(Component*) = nullptr;
         TypedComponents list;
+        std::size_t tested = 0;  // how many of all_ the list has seen
     };
     mutable std::unordered_map<std::type_index, TypeIndexEntry> byType_;
 };

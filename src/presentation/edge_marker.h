@@ -11,10 +11,11 @@
 
 namespace vt {
 
-// UI units along each screen edge that the marker keeps clear of (the HUD's
-// bars at the top and bottom).
+// UI units along each screen edge that the marker's centre keeps clear of:
+// the HUD's bars at the top and bottom, and at the sides the marker's own
+// reach however it is turned.
 struct EdgeInsets {
-    float left = 60.0f, right = 60.0f, top = 210.0f, bottom = 260.0f;
+    float left = 80.0f, right = 80.0f, top = 210.0f, bottom = 260.0f;
 };
 
 struct EdgePlacement {

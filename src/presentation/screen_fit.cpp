@@ -122,6 +122,8 @@ UiRect SafeAreaRect() {
 void SafeAreaFit::MeasureContent() {
     // In the group's own frame: undo its UI transform for every widget below it.
     const glm::mat4 toGroup = glm::inverse(Canvas::UiMatrix(Object()));
+    const glm::vec2 half = Canvas::UnitsSize() * 0.5f;
+    const UiRect screen{-half, half};
     bool any = false;
     UiRect box;
     std::vector<const SceneObject*> open{&Object()};
@@ -135,6 +137,7 @@ void SafeAreaFit::MeasureContent() {
             if (w == nullptr || dynamic_cast<const UIPanel*>(w) != nullptr || dynamic_cast<const UIGrid*>(w) != nullptr)
                 continue;
             const UiRect r = w->UiBounds();
+            if (r.Contains(screen)) continue;  // a backdrop: it may fill the screen
             for (const glm::vec2 corner : {r.min, r.max, glm::vec2(r.min.x, r.max.y), glm::vec2(r.max.x, r.min.y)}) {
                 const glm::vec2 p(toGroup * glm::vec4(corner, 0.0f, 1.0f));
                 box.min = any ? glm::min(box.min, p) : p;
@@ -161,11 +164,13 @@ void SafeAreaFit::Apply() {
     const glm::vec2 lo = safe.min + margin, hi = safe.max - margin;
     const glm::vec2 size = extent.Size();
     float s = 1.0f;
-    const bool anchored = o.GetComponent<UIAnchor>() != nullptr;
+    const UIAnchor* anchor = o.GetComponent<UIAnchor>();
+    const bool anchored = anchor != nullptr;
     if (anchored) {
         // Shrinks towards the anchored point until neither side reaches past
         // the safe edge; up and down, the anchor and the notch shift place it.
-        const float at = Canvas::UiPosition(o).x;
+        // The point for this screen, whether or not the anchor has moved there yet.
+        const float at = anchor->Target().x;
         auto limit = [&s](float room, float reach) {
             if (reach > 0.0f) s = std::min(s, std::max(room, 0.0f) / reach);
         };

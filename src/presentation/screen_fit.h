@@ -108,7 +108,8 @@ public:
     UiRect extent;
     float margin = 12.0f;
     // Takes `extent` from every drawn or pressable widget below the group,
-    // hidden ones too, as they are laid out now; called once the scene is built.
+    // hidden ones too, as they are laid out now; called once the scene is
+    // built. Backdrops that cover the whole screen are left out.
     void MeasureContent();
     void OnEnable() override { Apply(); }
     void Update() override;

@@ -1,6 +1,7 @@
 // Fitting the head-up display and the pop-ups to the screen: the notch and
 // home-indicator bands of tall phones, and screens narrower than the 640-unit
 // width the layout was drawn for.
+#include "presentation/popup_view.h"
 #include "presentation/screen_fit.h"
 #include "scene/scene_context.h"
 
@@ -13,24 +14,35 @@ std::vector<Ref<SceneObject>> ChildrenOf(const SceneObject& o) {
     return out;
 }
 
+bool HasFit(const SceneObject& o) {
+    if (o.GetComponent<SafeAreaFit>() != nullptr) return true;
+    for (const SceneObject* c : o.Children())
+        if (HasFit(*c)) return true;
+    return false;
+}
+
 }  // namespace
 
 void BuildScreenFit(SceneContext& ctx) {
-    // The top bar steps down below the notch, the bottom bar up off the home
-    // indicator; both shrink when the screen is too narrow for them.
-    if (SceneObject* top = ctx.canvas->FindChild("HUD.Top")) {
-        top->AddComponent<TopBarIphoneX>()->ListObject = ChildrenOf(*top);
-        top->AddComponent<SafeAreaFit>();
-    }
-    if (SceneObject* bottom = ctx.canvas->FindChild("HUD.Bottom")) {
-        bottom->AddComponent<TopBarIphoneX>()->ListObjectMoveUpHalf = ChildrenOf(*bottom);
-        bottom->AddComponent<SafeAreaFit>();
-    }
+    // The top bars step down below the notch, the bottom bars up off the home
+    // indicator; all of them shrink when the screen is too narrow for them.
+    for (const char* name : {"HUD.Top", "BarUI.Top"})
+        if (SceneObject* top = ctx.root->FindDescendant(name)) {
+            top->AddComponent<TopBarIphoneX>()->ListObject = ChildrenOf(*top);
+            top->AddComponent<SafeAreaFit>();
+        }
+    for (const char* name : {"HUD.Bottom", "BarUI.Bottom"})
+        if (SceneObject* bottom = ctx.root->FindDescendant(name)) {
+            bottom->AddComponent<TopBarIphoneX>()->ListObjectMoveUpHalf = ChildrenOf(*bottom);
+            bottom->AddComponent<SafeAreaFit>();
+        }
     // The title's settings button has its own bar (it makes room for the notch itself).
-    if (SceneObject* menu = ctx.canvas->FindChild("TitleManager.menu")) menu->AddComponent<SafeAreaFit>();
-    if (SceneObject* stock = ctx.root->FindDescendant("StoreItemAmountManager.anchor")) stock->AddComponent<SafeAreaFit>();
-    // The level-up pop-up has no backdrop: it fits as a whole.
-    if (SceneObject* levelUp = ctx.canvas->FindChild("LevelUpManager")) levelUp->AddComponent<SafeAreaFit>();
+    for (const char* name : {"TitleManager.menu", "StoreItemAmountManager.anchor"})
+        if (SceneObject* group = ctx.root->FindDescendant(name)) group->AddComponent<SafeAreaFit>();
+    // A pop-up without a body of its own (no full-screen veil to keep out of
+    // the fit, or one tall enough to cover the screen when shrunk) fits as a whole.
+    for (PopupView* popup : ctx.scene.FindObjectsOfType<PopupView>(true))
+        if (!HasFit(popup->Object())) popup->Object().AddComponent<SafeAreaFit>();
 }
 
 void MeasureScreenFit(Scene& scene) {

@@ -11,7 +11,6 @@
 #include "platform/render.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
-#include "presentation/arrow_tut.h"
 #include "presentation/popup_view.h"
 #include "scene/guide_marker.h"
 #include "scene/object_builders.h"
@@ -120,9 +119,8 @@ void BuildStorePlayer(SceneContext& ctx, const StoreLayout& layout, StoreManager
     SceneObject* arrow =
         ModelAt(scene, o, "PlayerStore.ArrowTut", "guide_arrow", layout.playerStart + glm::vec3(0, 0.05f, 0));
     arrow->SetActive(false);
-    arrow->AddComponent<ArrowTUT>()->arrow = arrow->GetComponent<MeshRenderer>();
+    MakeGuideArrow(ctx, arrow, "store");
     player->ArrowTut = arrow;
-    BuildEdgeMarker(ctx, "store", arrow);
     if (first != nullptr) {
         const glm::vec3 at = first->Object().Position();
         SceneObject* over = ModelAt(scene, ctx.store, "PlayerStore.Arrow3D", "arrow", at + glm::vec3(0, 4.0f, 0));

@@ -278,6 +278,39 @@ TEST_F(UserDataTest, UnreadableRecordFallsBackToTheDefaultAndIsReplaced) {
     EXPECT_EQ(Log::WarningCount(), warnings + 1);  // the default was written over it
 }
 
+// The game's own reads of damaged values are covered in damaged_save_test.
+TEST_F(UserDataTest, AValueOutOfRangeIsReadInRangeReportedOnceAndLeftAsStored) {
+    store_.SetInt("KEY_GameLevel", 1018384840);
+    store_.SetInt("KEY_SaladKho", -40);
+    SettingsStoreUtility::SaveRecord("KEY_OF_STORE_3", StoreData{1, 99, 0, -5, 500, 0});
+    store_.writes.clear();
+    const int warnings = Log::WarningCount();
+    EXPECT_EQ(UserData::GameLevel(), 13);
+    EXPECT_EQ(UserData::GameLevel(), 13);
+    EXPECT_EQ(UserData::SaladKho(), 0);
+    EXPECT_EQ(UserData::LoadStore(3), (StoreData{1, 10, 0, 0, 60, 1}));
+    EXPECT_EQ(Log::WarningCount(), warnings + 3);
+    EXPECT_TRUE(store_.writes.empty());
+    EXPECT_EQ(store_.GetInt("KEY_GameLevel", 0), 1018384840);
+    // A write is held to the range too, and raises what it wrote.
+    int raised = 0;
+    UserData::OnUpdateGameLevel.AddFunction([&](int v) { raised = v; }, &listener_);
+    UserData::SetGameLevel(-7);
+    EXPECT_EQ(store_.GetInt("KEY_GameLevel", 0), 1);
+    EXPECT_EQ(raised, 1);
+}
+
+TEST_F(UserDataTest, CoinSumsHoldAtTheIntLimits) {
+    UserData::SetCoins(std::numeric_limits<int>::max() - 10);
+    UserData::AddCoins(1000);
+    EXPECT_EQ(UserData::Coins(), std::numeric_limits<int>::max());
+    UserData::AddCoins(-std::numeric_limits<int>::max());
+    EXPECT_EQ(UserData::Coins(), 0);
+    UserData::AddCoins(std::numeric_limits<int>::min());
+    EXPECT_EQ(UserData::Coins(), 0);
+    EXPECT_EQ(SaturatingAdd(std::numeric_limits<int>::min(), -1), std::numeric_limits<int>::min());
+}
+
 TEST_F(UserDataTest, UnlockNewFieldOnlyRaisesItsEvent) {
     int raised = -1;
     UserData::OnUnlockedNewField.AddFunction([&](int v) { raised = v; }, &listener_);

@@ -17,17 +17,17 @@ struct Case {
 };
 
 TEST(EdgeMarkerPlacement, OnTheLineToTheTargetInsideTheScreenLessItsInsets) {
-    // A 640 x 1136 screen keeps x in -260..260 and y in -308..358.
+    // A 640 x 1136 screen keeps x in -240..240 and y in -308..358.
     const glm::vec2 screen(640.0f, 1136.0f);
     const EdgeInsets insets;
     const Case cases[] = {
         {{0, 0}, false, {}, 0},
         {{319, -567}, false, {}, 0},          // just inside a corner
-        {{1000, 0}, true, {260, 0}, 0},       // east
-        {{-1000, 0}, true, {-260, 0}, 180},   // west
+        {{1000, 0}, true, {240, 0}, 0},       // east
+        {{-1000, 0}, true, {-240, 0}, 180},   // west
         {{0, 2000}, true, {0, 358}, 90},      // north, below the top bar
         {{0, -2000}, true, {0, -308}, -90},   // south, above the buttons
-        {{1000, 1000}, true, {260, 260}, 45}, // the side is met first
+        {{1000, 1000}, true, {240, 240}, 45}, // the side is met first
         {{-400, -3000}, true, {-41.07f, -308}, -97.59f},
     };
     for (const Case& c : cases) {

@@ -148,21 +148,31 @@ TEST_F(ScreenFitParts, SafeAreaFitShrinksAndMovesOnlyWhatWouldStickOut) {
     anchor->Apply();
     sprite(bar, {250, -110}, {90, 90});
     auto* barFit = bar->AddComponent<SafeAreaFit>();
+    // A board pinned to the left edge whose last piece reaches far right: how
+    // much room it has depends on the width.
+    SceneObject* board = scene.CreateObject("board", canvas);
+    auto* boardAnchor = board->AddComponent<UIAnchor>();
+    boardAnchor->side = UIAnchor::Side::Left;
+    boardAnchor->offset = {90, 0};
+    boardAnchor->Apply();
+    sprite(board, {400, 0}, {100, 100});
+    auto* boardFit = board->AddComponent<SafeAreaFit>();
     bodyFit->MeasureContent();
     barFit->MeasureContent();
+    boardFit->MeasureContent();
     EXPECT_FLOAT_EQ(bodyFit->extent.min.x, -280.0f);
     EXPECT_FLOAT_EQ(bodyFit->extent.max.x, 300.0f);
     EXPECT_FLOAT_EQ(bodyFit->extent.max.y, 220.0f);
 
     struct Case {
         int w, h;
-        float bodyScale, barScale;
+        float bodyScale, barScale, boardScale;
     };
     const float tallWide = 1136.0f * 1080.0f / 2340.0f;  // 524 units across
     const Case cases[] = {
-        {1080, 1920, 1.0f, 1.0f},
-        {1536, 2048, 1.0f, 1.0f},
-        {1080, 2340, (tallWide - 24.0f) / 580.0f, (tallWide / 2 - 12.0f) / 295.0f},
+        {1080, 1920, 1.0f, 1.0f, 1.0f},
+        {1536, 2048, 1.0f, 1.0f, 1.0f},
+        {1080, 2340, (tallWide - 24.0f) / 580.0f, (tallWide / 2 - 12.0f) / 295.0f, (tallWide - 90.0f - 12.0f) / 450.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
@@ -170,9 +180,10 @@ TEST_F(ScreenFitParts, SafeAreaFitShrinksAndMovesOnlyWhatWouldStickOut) {
         app.Frame(1.0f / 60.0f);  // the anchor and the fitters follow the screen
         EXPECT_NEAR(body->LocalScale().x, c.bodyScale, 1e-4f);
         EXPECT_NEAR(bar->LocalScale().x, c.barScale, 1e-4f);
+        EXPECT_NEAR(board->LocalScale().x, c.boardScale, 1e-4f);
         const UiRect safe = SafeAreaRect();
         const UiRect inner{safe.min + 12.0f - 1e-3f, safe.max - 12.0f + 1e-3f};
-        for (SceneObject* group : {body, bar})
+        for (SceneObject* group : {body, bar, board})
             for (SceneObject* child : group->Children())
                 EXPECT_TRUE(inner.Contains(child->GetComponent<UISprite>()->UiBounds()));
         // The anchored bar stays where its anchor puts it.

@@ -95,13 +95,13 @@ TEST_P(EdgeMarkerScenario, AnOffScreenTargetIsMarkedAtTheEdge) {
     ASSERT_TRUE(shown["visible"].get<bool>());
     const double halfH = 1136.0 / 2.0, halfW = halfH * screen.width / screen.height;
     const double x = shown["position"][0].get<double>(), y = shown["position"][1].get<double>();
-    const double r = 50.0 + 6.0;  // half the badge and its nudge
+    const double r = 50.0 * std::sqrt(2.0) + 6.0;  // half the badge turned any way, and its nudge
     EXPECT_LT(x, 0.0);
     EXPECT_GE(x - r, -halfW);
     EXPECT_LE(x + r, halfW);
     // Below the coins and level at the top, above the buttons at the bottom.
-    EXPECT_LE(y + r, halfH - 105.0);
-    EXPECT_GE(y - r, -halfH + 205.0);
+    EXPECT_LE(y + 56.0, halfH - 105.0);
+    EXPECT_GE(y - 56.0, -halfH + 205.0);
 
     ASSERT_TRUE(p.WalkTo(sx, sz - 4.0, 0.5));
     EXPECT_FALSE(p.Ui(marker)["visible"].get<bool>());

@@ -5,7 +5,9 @@
 // tool outside the process can run the same one.
 //
 // Reached the player's way: the title, Play, the settings gear, the barn
-// panel and the produce buyer (walking onto their spots). The stall
+// panel and the produce buyer (walking onto their spots), the bar and its
+// quit confirmation, and the early-entry offer of the bar button, from saves
+// prepared through store_set. The stall
 // information, level-up and out-of-vegetables pop-ups need a bought stall
 // and an emptied store stock; the save is prepared through store_set and the
 // pop-up is then opened by the game's own call for it.
@@ -48,27 +50,18 @@ void Preset(Player& p, std::initializer_list<std::pair<const char*, int>> values
     p.Ask({{"op", "reload"}});
 }
 
-bool PopupOpen(Player& p, const std::string& name) {
-    const json popups = p.State()["popups"];
-    for (const json& n : popups)
-        if (n == name) return true;
-    return false;
-}
 
 // The pop-up is open and has finished appearing; the last frames let tweens end.
 void WaitForPopup(Player& p, const std::string& name, int frames = 150) {
-    for (int i = 0; i < frames && !PopupOpen(p, name); i += 5) p.Step(5);
-    ASSERT_TRUE(PopupOpen(p, name)) << name;
+    ASSERT_TRUE(p.StepUntil([&] { return p.PopupOpen(name); }, frames)) << name;
     p.Step(30);
 }
 
-// Walks onto a spot until its pop-up opens; the pop-up freezes the farmer on
-// the way in, so it is walked one stroke at a time.
-// Within `tolerance` the farmer stands and waits for it.
+// Walks onto a spot and waits there for its pop-up; the pop-up may open, and
+// freeze the farmer, on the way in.
 void WalkOnto(Player& p, const std::string& spot, double tolerance, const std::string& popup) {
     const json at = p.PositionOf(spot);
-    for (int stroke = 0; stroke < 100 && !PopupOpen(p, popup); ++stroke)
-        if (p.WalkTo(at[0].get<double>(), at[2].get<double>(), tolerance, 1)) p.Step(5);
+    p.WalkTo(at[0].get<double>(), at[2].get<double>(), tolerance, 100, [&] { return p.PopupOpen(popup); });
 }
 
 // In the store with the first stall bought and stock on the store-stock
@@ -77,9 +70,21 @@ void IntoTheStore(Player& p) {
     Preset(p, {{"KEY_TutorialIndex", 13}, {"KEY_IsBarTutorial", 0}, {"KEY_GameLevel", 2}, {"KEY_StoreUnlockedId", 1},
                {"KEY_SaladCuaHang", 40}, {"KEY_TomatoCuaHang", 40}});
     p.PressPlay();
-    ASSERT_TRUE(p.Click("GameManager.OnButtonStoreClick"));
+    ASSERT_TRUE(p.ClickThroughAd("GameManager.OnButtonStoreClick"));
     p.Step(10);
     ASSERT_EQ(p.State()["scene"], "Store");
+}
+
+// The first bar visit of the tutorial, from the store.
+void IntoTheBar(Player& p) {
+    Preset(p, {{"KEY_TutorialIndex", 12}, {"KEY_IsBarTutorial", 1}, {"KEY_GameLevel", 3},
+               {"KEY_Fruit_1_Unlocked", 1}, {"KEY_Fruit_2_Unlocked", 1}});
+    p.PressPlay();
+    ASSERT_TRUE(p.ClickThroughAd("GameManager.OnButtonStoreClick"));
+    p.Step(30);
+    ASSERT_TRUE(p.Click("ButtonGoToBar.OnClick"));
+    p.Step(30);
+    ASSERT_EQ(p.State()["scene"], "Bar");
 }
 
 struct PlayerState {
@@ -113,6 +118,22 @@ const PlayerState kStates[] = {
          p.PressPlay();
          WalkOnto(p, "VendorManager.vendorPoint", 0.8, "VendorManager.popupUI");
          WaitForPopup(p, "VendorManager.popupUI");
+     }},
+    {"EarlyBarEntry", "PopupViewAds",
+     [](Player& p) {
+         // The bar opens with two crops; before its wait is over the button offers an ad.
+         Preset(p, {{"KEY_TutorialIndex", 13}, {"KEY_IsBarTutorial", 0}, {"KEY_GameLevel", 3},
+                    {"KEY_Fruit_1_Unlocked", 1}, {"KEY_Fruit_2_Unlocked", 1}});
+         p.PressPlay();
+         ASSERT_TRUE(p.Click("ButtonGoToBar.OnClick"));
+         WaitForPopup(p, "PopupViewAds");
+     }},
+    {"Bar", "", [](Player& p) { IntoTheBar(p); }},
+    {"BarQuitConfirmation", "BarManager.quitBarPopup",
+     [](Player& p) {
+         IntoTheBar(p);
+         ASSERT_TRUE(p.Click("GameManager.OnButtonQuitBarClick"));
+         WaitForPopup(p, "BarManager.quitBarPopup");
      }},
     {"LevelUp", "LevelUpManager",
      [](Player& p) {
@@ -196,7 +217,7 @@ TEST_P(ScreenFitScenario, EveryVisibleWidgetStaysInsideTheSafeArea) {
     Player p(driver);
     state.reach(p);
     if (HasFatalFailure()) return;
-    if (*state.popup != '\0') ASSERT_TRUE(PopupOpen(p, state.popup));
+    if (*state.popup != '\0') ASSERT_TRUE(p.PopupOpen(state.popup));
     const json ui = p.Ask({{"op", "ui"}});
     ASSERT_TRUE(ui["ok"].get<bool>());
     ASSERT_FALSE(ui["widgets"].empty());

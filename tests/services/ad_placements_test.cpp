@@ -31,6 +31,15 @@ protected:
         for (const char* a : GetParam().answers) Ask({{"op", "ad"}, {"action", a}});
         Step(2);
     }
+    // A save past the tutorials with the two crops open that a bar order needs;
+    // the bar button counts down its first wait, and the ads have loaded.
+    void PastTheBarTutorial() {
+        for (auto [key, value] : {std::pair{"KEY_TutorialIndex", 13}, std::pair{"KEY_IsBarTutorial", 0},
+                                  std::pair{"KEY_Fruit_1_Unlocked", 1}, std::pair{"KEY_Fruit_2_Unlocked", 1}})
+            Ask({{"op", "store_set"}, {"key", key}, {"int", value}});
+        Ask({{"op", "reload"}});
+        Step(90);
+    }
     // A save with two stalls bought, so the first ad stall (the third) is open
     // to buy, the bar tutorial done and produce in the store; the ads have loaded.
     void AtTheFirstAdStall() {
@@ -76,16 +85,10 @@ TEST_P(RewardedPlacement, AnAdStallIsBoughtOnlyWithTheReward) {
 }
 
 TEST_P(RewardedPlacement, TheEarlyBarEntryNeedsTheReward) {
-    Ask({{"op", "store_set"}, {"key", "KEY_TutorialIndex"}, {"int", 13}});
-    // The bar takes orders once two crops are open.
-    Ask({{"op", "store_set"}, {"key", "KEY_Fruit_1_Unlocked"}, {"int", 1}});
-    Ask({{"op", "store_set"}, {"key", "KEY_Fruit_2_Unlocked"}, {"int", 1}});
-    Ask({{"op", "reload"}});
-    Step(90);
+    PastTheBarTutorial();
     Ask({{"op", "clock"}, {"advance", 31}});  // an interstitial would be due
     // The bar button opens the pop-up while its countdown runs.
-    CurrentScene().Find("PopupViewAds", true)->SetActive(true);
-    Step(1);
+    Ask({{"op", "click"}, {"name", "ButtonGoToBar.OnClick"}});
     EXPECT_TRUE(PopupOpen("PopupViewAds"));
     Ask({{"op", "click"}, {"name", "PopupViewAds.OnButtonViewAds"}});
     EXPECT_EQ(Showing(), "rewarded");
@@ -107,12 +110,11 @@ TEST_P(RewardedPlacement, TheEarlyBarEntryNeedsTheReward) {
 INSTANTIATE_TEST_SUITE_P(Outcomes, RewardedPlacement, ::testing::ValuesIn(kOutcomes),
                          [](const auto& info) { return std::string(info.param.name); });
 
-using EarlyEntryPopup = testing::StoreScenario;
+class EarlyEntryPopup : public RewardedPlacement {};
 
 TEST_F(EarlyEntryPopup, FreezesThePlayersUntilClosed) {
-    Step(2);
-    CurrentScene().Find("PopupViewAds", true)->SetActive(true);
-    Step(1);
+    PastTheBarTutorial();
+    Ask({{"op", "click"}, {"name", "ButtonGoToBar.OnClick"}});
     const auto frozen = [&](const char* who) {
         return Ask({{"op", "find"}, {"name", who}})["objects"][0]["components"][who]["IsOtherPopUp"].get<bool>();
     };

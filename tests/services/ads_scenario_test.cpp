@@ -41,11 +41,14 @@ protected:
     bool ShowingAds() { return Component("MainManager", "MainManager")["IsShowingAds"]; }
     int Pacing() { return Component("AnalyticController", "AdsManager")["TimeNeedToShowAds"]; }
 
-    // From a save past the tutorial and the first bar visit, where the store
-    // and farm buttons show; the ads have loaded (1 s).
+    // From a save past the tutorial and the first bar visit, where the store,
+    // farm and bar buttons show; the ads have loaded (1 s).
     void PastFarmTutorial() {
         Must({{"op", "store_set"}, {"key", "KEY_TutorialIndex"}, {"int", 13}});
         Must({{"op", "store_set"}, {"key", "KEY_IsBarTutorial"}, {"int", 0}});
+        // Two open crops, as the bar button needs.
+        Must({{"op", "store_set"}, {"key", "KEY_Fruit_1_Unlocked"}, {"int", 1}});
+        Must({{"op", "store_set"}, {"key", "KEY_Fruit_2_Unlocked"}, {"int", 1}});
         Must({{"op", "reload"}});
         Step(90);
     }
@@ -87,14 +90,13 @@ TEST_F(AdsScenario, InterstitialsBetweenFarmAndStoreArePaced) {
 
 TEST_F(AdsScenario, TheShownAdCoversTheScreenUntilItsCloseButton) {
     PastFarmTutorial();
-    Click("TitleButtonPlay.OnClick");
-    Step(30);
     Advance(31);
     Click("GameManager.OnButtonStoreClick");
     ASSERT_EQ(Showing(), "interstitial");
     EXPECT_TRUE(Must({{"op", "ui"}, {"name", "AdOverlay.adGroup"}})["visible"].get<bool>());
-    // The buttons below the ad do not take the press.
-    Ask({{"op", "click"}, {"name", "GameManager.SettingButton"}});
+    // The buttons below the ad do not take the press (the bar button would open
+    // its early-entry pop-up while it counts down).
+    Click("ButtonGoToBar.OnClick");
     EXPECT_TRUE(State()["popups"].empty());
     EXPECT_EQ(Scene(), "Farm");
     EXPECT_EQ(Showing(), "interstitial");
@@ -103,8 +105,8 @@ TEST_F(AdsScenario, TheShownAdCoversTheScreenUntilItsCloseButton) {
     EXPECT_EQ(Scene(), "Store");
     EXPECT_EQ(Showing(), "none");
     EXPECT_FALSE(Must({{"op", "ui"}, {"name", "AdOverlay.adGroup"}})["visible"].get<bool>());
-    Click("GameManager.SettingButton");  // with the ad gone, the press lands
-    EXPECT_FALSE(State()["popups"].empty());
+    Click("ButtonGoToBar.OnClick");  // with the ad gone, the press lands
+    EXPECT_EQ(State()["popups"], json::array({"PopupViewAds"}));
 }
 
 TEST_F(AdsScenario, AFailedInterstitialStillSwitchesAndFreesTheGame) {

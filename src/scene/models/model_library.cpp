@@ -677,7 +677,7 @@ const std::map<std::string, Maker, std::less<>>& Makers() {
         m["guide_arrow"] = GuideArrow;
         m["stall_badge"] = StallBadge;
         m["price_ring"] = PriceRing;
-        for (const auto& [name, style] : GroundStyles()) m[name] = [style](B& b) { Ground(b, style, true); };
+        for (const auto& [name, style] : GroundStyles()) m[name] = [style = style](B& b) { Ground(b, style, true); };
         m["road"] = Road;
         m["fence"] = Fence;
         m["tree"] = Tree;
