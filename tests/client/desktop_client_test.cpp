@@ -184,8 +184,8 @@ TEST_F(DesktopClient, AStillTitleIsDrawnOnlyUntilItSettles) {
 
 
 // The early bar entry played in the window: the pop-up's rewarded ad earns its
-// reward only after five seconds of watching. Only a bar visit, left again, shows
-// the banner strip along the bottom, so the strip tells whether the ad paid.
+// reward only after five seconds of watching. The banner strip along the bottom,
+// up since the start, hides in the bar, so the strip tells whether the ad paid.
 TEST_F(DesktopClient, ARewardedAdPaysOnlyAfterFiveSecondsOfWatching) {
     for (const auto& [watchFrames, paid] : {std::pair{320, true}, std::pair{120, false}}) {
         SCOPED_TRACE(watchFrames);
@@ -203,10 +203,6 @@ TEST_F(DesktopClient, ARewardedAdPaysOnlyAfterFiveSecondsOfWatching) {
 {"op":"step","frames":)" << watchFrames << R"(}
 {"op":"click","name":"AdOverlay.OnButtonCloseClicked"}
 {"op":"step","frames":30}
-{"op":"click","name":"GameManager.OnButtonQuitBarClick"}
-{"op":"step","frames":30}
-{"op":"click","name":"BarManager.OnButtonQuitBarClick"}
-{"op":"step","frames":30}
 )";
         const fs::path shot = dir / "after.png";
         fs::remove_all(dir / "save");
@@ -222,7 +218,7 @@ TEST_F(DesktopClient, ARewardedAdPaysOnlyAfterFiveSecondsOfWatching) {
             const std::uint8_t* p = &png.rgba[((959) * 540 + x) * 4];
             white += p[0] == 255 && p[1] == 255 && p[2] == 255;
         }
-        EXPECT_EQ(white > 500, paid) << white;
+        EXPECT_EQ(white > 500, !paid) << white;
     }
 }
 
