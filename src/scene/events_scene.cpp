@@ -5,6 +5,8 @@
 // loading cover.
 #include <algorithm>
 
+#include "core/coin_manager.h"
+#include "events/coin_reward_manager.h"
 #include "events/gift_box_manager.h"
 #include "events/offline_reward_manager.h"
 #include "events/the_security.h"
@@ -23,6 +25,7 @@ namespace vt {
 namespace {
 
 constexpr const char* kCashDropTemplate = "Prefabs/STORE/CashDrop";
+constexpr const char* kRewardCoinTemplate = "Prefabs/UI/RewardCoin";
 
 // A figure shown in the Store group that stands where its logic object is.
 class MirrorTransform : public Component {
@@ -184,6 +187,17 @@ void BuildOfflineReward(SceneContext& ctx, SceneObject* logic) {
     m->Loading = cover;
 }
 
+// The coin burst flies into the coin counter's icon.
+void BuildCoinReward(SceneContext& ctx) {
+    SceneObject* o = ctx.ui.Node(ctx.canvas, "CoinRewardManager", {0, 0});
+    auto* m = o->AddComponent<CoinRewardManager>();
+    m->BaseCoin = kRewardCoinTemplate;
+    if (auto* counter = ctx.scene.FindObjectOfType<CoinManager>(true)) {
+        m->coinManager = counter;
+        if (counter->CoinIcon) m->Target = &counter->CoinIcon->Object();
+    }
+}
+
 }  // namespace
 
 void BuildEventsContent(SceneContext& ctx) {
@@ -205,9 +219,18 @@ void BuildEventsContent(SceneContext& ctx) {
     BuildGiftPopup(ctx, *gifts);
     BuildOfferTimer(ctx, *gifts);
     BuildOfflineReward(ctx, logic);
+    BuildCoinReward(ctx);
 }
 
 void RegisterEventsTemplates(Application& app) {
+    app.RegisterTemplate(kRewardCoinTemplate, [](Scene& scene, SceneObject* parent) {
+        SceneObject* o = scene.CreateObject("RewardCoin", parent);
+        auto* sprite = o->AddComponent<UISprite>();
+        sprite->SetSpriteName("icon_coin");
+        sprite->SetSize({48, 48});
+        sprite->depth = 90;
+        return o;
+    });
     // One dropped banknote: a real body that falls, bounces and slides.
     app.RegisterTemplate(kCashDropTemplate, [](Scene& scene, SceneObject* parent) {
         SceneObject* o = Model(scene, parent, "CashDrop", "cash");
