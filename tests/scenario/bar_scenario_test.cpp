@@ -397,6 +397,19 @@ TEST(BarRowHandOver, ASecondFinishInOneFrameScoresNothing) {
     EXPECT_EQ(PlayerBar::Instance()->RunningSequenceCount(), 1u);
 }
 
+// The old way back to the store loaded a scene that does not exist; it now
+// leaves the bar the way every visit ends.
+TEST(BarRowHandOver, BackToStoreLeavesTheBarForThePreviousScene) {
+    headless::HeadlessDriver driver(GameOptions{});
+    BarPlayer p(driver);
+    PastTheTutorial(p, {0, 1, 2}, false);
+    EnterBar(p);
+    PlayerBar::Instance()->OnButtonBackToStoreClicked();
+    p.Step(2);
+    EXPECT_EQ(p.Scene(), "Farm");
+    EXPECT_EQ(p.Ui("ButtonGoToBar.timeText")["text"], "30:00");
+}
+
 }  // namespace
 }  // namespace vt::testing
 
