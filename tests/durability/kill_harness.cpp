@@ -7,10 +7,16 @@
 // than 30 s of play before the kill, and must hold the invariants of a save.
 //
 //   vt_kill_harness --binary PATH [--trials N] [--seed S] [--dir DIR]
+//   vt_kill_harness --binary PATH --soak-hours H [--seed S]
 //
 // Prints one line: trials, unloadable, worst loss (s of play), kills in a
 // save, invariant violations. Exits 1 when any start was unloadable, lost
 // more than 30 s, or broke an invariant.
+//
+// With --soak-hours the same random input plays one long session instead,
+// in large steps with the wall clock moved on now and then, checking the
+// invariants after every input (a few hundred frames at most) and the
+// game's resident memory between the first and the last tenth of the run.
 #include <signal.h>
 
 #include <algorithm>
@@ -18,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -114,6 +121,36 @@ public:
 
     // One start on the folder, judged against what the last session saved;
     // then, unless `play` is false, random play and a kill.
+    // One long session of random play; answers the resident memory growth
+    // in percent between the end of its first and its last tenth.
+    double Soak(double gameSeconds, Totals& totals) {
+        maxStep_ = 600;
+        Session s(binary_, dir_, static_cast<unsigned>(rng_()));
+        const json screen = s.Ask({{"op", "ui"}})["screen"];
+        since_ = s.SinceSave();
+        long firstRss = 0;
+        while (playTime_ < gameSeconds) {
+            RandomInput(s, screen);
+            if (Uniform(0, 50) == 0) s.Ask({{"op", "clock"}, {"advance", Uniform(1, 4 * 3600)}});
+            CheckInvariants(s.State()["userData"], totals);
+            if (firstRss == 0 && playTime_ >= gameSeconds / 10) firstRss = ResidentKiB(s.Game().Pid());
+        }
+        const long lastRss = ResidentKiB(s.Game().Pid());
+        s.Game().CloseInput();
+        if (s.Game().Wait() != 0) {
+            ++totals.unloadable;
+            std::cerr << "the soaked game did not quit cleanly\n";
+        }
+        totals.trials = 1;
+        firstRss_ = firstRss;
+        lastRss_ = lastRss;
+        return firstRss > 0 ? 100.0 * static_cast<double>(lastRss - firstRss) / static_cast<double>(firstRss) : 0.0;
+    }
+
+    double PlayTime() const { return playTime_; }
+    long FirstRss() const { return firstRss_; }
+    long LastRss() const { return lastRss_; }
+
     void Trial(Totals& totals, bool play = true) {
         ++totals.trials;
         Session s(binary_, dir_, static_cast<unsigned>(rng_()));
@@ -124,10 +161,7 @@ public:
         }
         const json progress = Progress(start["userData"]);
         if (!candidates_.empty()) Judge(progress, totals);
-        for (const auto& v : Violations(start["userData"])) {
-            ++totals.violations;
-            std::cerr << "trial " << totals.trials << ": " << v << "\n";
-        }
+        CheckInvariants(start["userData"], totals);
 
         // What a start loads is what the last session saved: it is the first
         // state this session could come back on.
@@ -137,6 +171,26 @@ public:
     }
 
 private:
+    static void CheckInvariants(const json& userData, Totals& totals) {
+        for (const auto& v : Violations(userData)) {
+            ++totals.violations;
+            std::cerr << "trial " << totals.trials << ": " << v << "\n";
+        }
+    }
+
+    static long ResidentKiB(pid_t pid) {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        std::string word;
+        while (status >> word) {
+            if (word == "VmRSS:") {
+                long kib = 0;
+                status >> kib;
+                return kib;
+            }
+        }
+        return 0;
+    }
+
     // The restored state must be one the game saved; the loss is the play
     // between it and the kill.
     void Judge(const json& progress, Totals& totals) {
@@ -224,7 +278,7 @@ private:
                 break;
             }
             default:
-                Step(s, Uniform(1, 240));
+                Step(s, Uniform(1, maxStep_));
         }
     }
 
@@ -233,10 +287,7 @@ private:
         const double playFor = std::uniform_real_distribution<double>(2.0, 50.0)(rng_);
         const double until = playTime_ + playFor;
         while (playTime_ < until) RandomInput(s, screen);
-        for (const auto& v : Violations(s.State()["userData"])) {
-            ++totals.violations;
-            std::cerr << "trial " << totals.trials << ": " << v << "\n";
-        }
+        CheckInvariants(s.State()["userData"], totals);
 
         killedAt_ = playTime_;
         int how = Uniform(0, 2);
@@ -272,6 +323,8 @@ private:
     double playTime_ = 0.0;   // seconds of play over every session
     double since_ = 0.0;      // the game's time since its last save
     double killedAt_ = 0.0;
+    int maxStep_ = 240;       // frames of one plain step
+    long firstRss_ = 0, lastRss_ = 0;
     std::vector<Saved> candidates_;
 };
 
@@ -281,6 +334,7 @@ int main(int argc, char** argv) {
     std::string binary;
     int trials = 50;
     unsigned seed = 1;
+    double soakHours = 0.0;
     fs::path dir;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i], value = argv[i + 1];
@@ -288,9 +342,10 @@ int main(int argc, char** argv) {
         else if (flag == "--trials") trials = std::atoi(value.c_str());
         else if (flag == "--seed") seed = static_cast<unsigned>(std::strtoul(value.c_str(), nullptr, 10));
         else if (flag == "--dir") dir = value;
+        else if (flag == "--soak-hours") soakHours = std::atof(value.c_str());
     }
     if (binary.empty()) {
-        std::cerr << "usage: vt_kill_harness --binary PATH [--trials N] [--seed S] [--dir DIR]\n";
+        std::cerr << "usage: vt_kill_harness --binary PATH [--trials N | --soak-hours H] [--seed S] [--dir DIR]\n";
         return 2;
     }
     signal(SIGPIPE, SIG_IGN);
@@ -300,15 +355,24 @@ int main(int argc, char** argv) {
 
     Harness harness(binary, dir, seed);
     Totals totals;
-    for (int t = 0; t < trials; ++t) harness.Trial(totals);
-    harness.Trial(totals, false);  // the last kill is judged by one more start
-    --totals.trials;
-
-    std::printf("kill trials %d  unloadable %d  worst loss %.1f s  kills in a save %d  unexplained %d  violations %d\n",
-                totals.trials, totals.unloadable + totals.unexplained, totals.worstLoss, totals.killsInSave,
-                totals.unexplained, totals.violations);
+    bool ok = true;
+    if (soakHours > 0.0) {
+        const double growth = harness.Soak(soakHours * 3600.0, totals);
+        std::printf("soak game hours %.2f  invariant violations %d  memory growth %.1f %% (%ld -> %ld KiB)\n",
+                    harness.PlayTime() / 3600.0, totals.violations, growth, harness.FirstRss(), harness.LastRss());
+        // Memory is judged over runs long enough for caches to have filled.
+        ok = totals.violations == 0 && totals.unloadable == 0 && (soakHours < 2.0 || growth < 5.0);
+    } else {
+        for (int t = 0; t < trials; ++t) harness.Trial(totals);
+        harness.Trial(totals, false);  // the last kill is judged by one more start
+        --totals.trials;
+        std::printf(
+            "kill trials %d  unloadable %d  worst loss %.1f s  kills in a save %d  unexplained %d  violations %d\n",
+            totals.trials, totals.unloadable + totals.unexplained, totals.worstLoss, totals.killsInSave,
+            totals.unexplained, totals.violations);
+        ok = totals.unloadable == 0 && totals.unexplained == 0 && totals.violations == 0 &&
+             totals.worstLoss <= kAutosaveSeconds + 2 * kFrame;
+    }
     if (ownDir) fs::remove_all(dir);
-    const bool ok = totals.unloadable == 0 && totals.unexplained == 0 && totals.violations == 0 &&
-                    totals.worstLoss <= kAutosaveSeconds + 2 * kFrame;
     return ok ? 0 : 1;
 }
