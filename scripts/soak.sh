@@ -47,9 +47,16 @@ if [ -n "$kills" ]; then
   rows+=("| kill -9 (seed $seed) | trials $(figure 'kill trials') | unloadable $(figure unloadable) | worst loss $(figure 'worst loss') s |")
 fi
 if [ -n "$hours" ]; then
+  # Under ASan and UBSan for faults and invariants; memory is measured on the
+  # plain build, whose allocator does not hold freed memory back.
   line="$(harness asan --soak-hours "$hours")" || status=1
   echo "$line" >&2
-  rows+=("| soak, asan (seed $seed) | game hours $(figure 'soak game hours') | invariant violations $(figure 'invariant violations') | memory growth $(figure 'memory growth') % |")
+  game_hours="$(figure 'soak game hours')"
+  violations="$(figure 'invariant violations')"
+  line="$(harness default --soak-hours "$hours" --memory-limit 5)" || status=1
+  echo "$line" >&2
+  violations=$((violations + $(figure 'invariant violations')))
+  rows+=("| soak (seed $seed) | game hours $game_hours (asan) + $game_hours | invariant violations $violations | memory growth $(figure 'memory growth') % |")
 fi
 if [ -n "$round" ]; then
   cmake --build --preset default -j"${VT_JOBS:-3}" --target vt_tests >/dev/null
