@@ -94,6 +94,7 @@ struct Totals {
     int unexplained = 0;
     int violations = 0;
     int killsInSave = 0;
+    int popupsChecked = 0;
     double worstLoss = 0.0;
 };
 
@@ -136,6 +137,7 @@ public:
             RandomInput(s, screen);
             if (Uniform(0, 50) == 0) s.Ask({{"op", "clock"}, {"advance", Uniform(1, 4 * 3600)}});
             CheckInvariants(s.State()["userData"], totals);
+            CheckPopups(s, totals);
             if (firstRss == 0 && playTime_ >= gameSeconds / 10) firstRss = ResidentKiB(s.Game().Pid());
         }
         const long lastRss = ResidentKiB(s.Game().Pid());
@@ -178,6 +180,32 @@ private:
         for (const auto& v : Violations(userData)) {
             ++totals.violations;
             std::cerr << "trial " << totals.trials << ": " << v << "\n";
+        }
+    }
+
+    // Every open pop-up still has its backdrop: a drawn widget of its own
+    // that covers the whole screen.
+    static void CheckPopups(Session& s, Totals& totals) {
+        const json popups = s.State()["popups"];
+        if (popups.empty()) return;
+        const json ui = s.Ask({{"op", "ui"}});
+        const json& screen = ui["screen"];
+        for (const auto& popup : popups) {
+            ++totals.popupsChecked;
+            bool backed = false;
+            for (const auto& w : ui["widgets"]) {
+                if (w.value("popup", json()) != popup) continue;
+                const std::string kind = w.value("kind", "");
+                if (kind == "panel" || kind == "grid") continue;
+                const json& r = w["rect"];
+                backed = backed || (r.value("x", 1e9) <= screen.value("x", 0.0) && r.value("y", 1e9) <= screen.value("y", 0.0) &&
+                                    r.value("x", 0.0) + r.value("width", 0.0) >= screen.value("x", 0.0) + screen.value("width", 0.0) &&
+                                    r.value("y", 0.0) + r.value("height", 0.0) >= screen.value("y", 0.0) + screen.value("height", 0.0));
+            }
+            if (!backed) {
+                ++totals.violations;
+                std::cerr << "pop-up " << popup.dump() << " is open without its backdrop\n";
+            }
         }
     }
 
@@ -363,8 +391,11 @@ int main(int argc, char** argv) {
     bool ok = true;
     if (soakHours > 0.0) {
         const double growth = harness.Soak(soakHours * 3600.0, totals);
-        std::printf("soak game hours %.2f  invariant violations %d  memory growth %.1f %% (%ld -> %ld KiB)\n",
-                    harness.PlayTime() / 3600.0, totals.violations, growth, harness.FirstRss(), harness.LastRss());
+        std::printf(
+            "soak game hours %.2f  invariant violations %d  memory growth %.1f %% (%ld -> %ld KiB)  open pop-ups "
+            "checked %d\n",
+            harness.PlayTime() / 3600.0, totals.violations, growth, harness.FirstRss(), harness.LastRss(),
+            totals.popupsChecked);
         ok = totals.violations == 0 && totals.unloadable == 0 && (memoryLimit < 0.0 || growth < memoryLimit);
     } else {
         for (int t = 0; t < trials; ++t) harness.Trial(totals);
