@@ -153,7 +153,8 @@ json ProtocolOps::Click(const json& r) {
 json ProtocolOps::State(const json&) {
     json userData = json::object();
     for (const auto& [key, value] : UserData::Snapshot()) {
-        std::visit([&](const auto& v) { userData[key] = v; }, value);
+        auto& slot = userData[key];  // not captured: older clang cannot capture bindings
+        std::visit([&slot](const auto& v) { slot = v; }, value);
     }
     json popups = json::array();
     for (PopupView* p : CurrentScene().FindObjectsOfType<PopupView>()) popups.push_back(p->Object().Name());

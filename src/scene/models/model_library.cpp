@@ -643,7 +643,9 @@ const std::map<std::string, Maker, std::less<>>& Makers() {
         m["guide_arrow"] = GuideArrow;
         m["stall_badge"] = StallBadge;
         m["price_ring"] = PriceRing;
-        for (const auto& [name, style] : GroundStyles()) m[name] = [style](B& b) { Ground(b, style, true); };
+        // Lambdas capture a copy, not the binding: older clang cannot capture bindings.
+        for (const auto& [name, groundStyle] : GroundStyles())
+            m[name] = [style = groundStyle](B& b) { Ground(b, style, true); };
         m["road"] = Road;
         m["fence"] = Fence;
         m["tree"] = Tree;
