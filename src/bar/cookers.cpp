@@ -161,6 +161,7 @@ Sequence CookerBase::Pour() {
         for (SceneObject* piece : BodiesUnder(Object(), "FruitPrepareCut"))
             if (piece->GetComponent<MeshRenderer>() != nullptr) piece->SetParent(bowl.Get(), true);
     co_await Wait(1.5f);
+    if (bowl) SettlePieces(*bowl);
     OnPourEnd();
     Show(fastZone, false);
     ShowEffects(false, false, false);

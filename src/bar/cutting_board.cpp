@@ -17,6 +17,11 @@ std::vector<SceneObject*> BodiesUnder(SceneObject& root, const std::string& tag)
     return out;
 }
 
+void SettlePieces(SceneObject& container) {
+    for (SceneObject* piece : BodiesUnder(container, "FruitPrepareCut"))
+        if (auto* body = piece->GetComponent<Rigidbody>()) body->Sleep();
+}
+
 void FastZone::OnTriggerStay(Collider& other) {
     Rigidbody* body = other.AttachedRigidbody();
     if (body == nullptr || !d0 || !d1) return;
@@ -57,6 +62,7 @@ Sequence CuttingBoard::HandOver(Ref<SceneObject> container) {
         for (SceneObject* piece : BodiesUnder(Object(), "FruitPrepareCut")) piece->SetParent(container.Get(), true);
     co_await Wait(2.0f);
     if (fastZone) fastZone->SetActive(false);
+    if (container) SettlePieces(*container);
     if (auto* bar = BarManager::InstanceIfAny()) {
         const int row = bar->CookingIndex;
         const int cook = row >= 0 && row < static_cast<int>(bar->CookTypeList.size()) ? bar->CookTypeList[row] : 0;

@@ -46,5 +46,8 @@ private:
 // Every scene object under `root` that has a physics body and the tag, or
 // with an empty tag any body at all.
 std::vector<SceneObject*> BodiesUnder(SceneObject& root, const std::string& tag);
+// Puts the pieces that have come to a container to sleep: a heap of small hulls
+// rocks on for a long time and costs every frame it does.
+void SettlePieces(SceneObject& container);
 
 }  // namespace vt

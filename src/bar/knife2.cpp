@@ -36,7 +36,10 @@ void Knife2::MakePieceBody(SceneObject& piece) {
     const bool wasActive = piece.ActiveSelf();
     piece.SetActive(false);
     piece.AddComponent<MeshCollider>()->SetPoints(filter->Mesh()->positions);
-    piece.AddComponent<Rigidbody>()->SetMass(0.2f);
+    auto* body = piece.AddComponent<Rigidbody>();
+    body->SetMass(0.2f);
+    // A heap of pieces settles only with a looser threshold than a single body.
+    body->SetSleepThreshold(0.3f);
     piece.SetTag(kPieceTag);
     piece.SetActive(wasActive);
 }

@@ -13,13 +13,20 @@
 namespace vt::client {
 namespace {
 
-// FNV-1a over the bytes of plain values: cheap, and any change of a value
-// changes the sum but for a vanishing chance.
+// A multiply-and-rotate hash over the bytes of plain values, eight at a time:
+// cheap, and any change of a value changes the sum but for a vanishing chance.
 class Signature {
 public:
     void Bytes(const void* data, std::size_t size) {
         const auto* p = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < size; ++i) h_ = (h_ ^ p[i]) * 1099511628211ull;
+        for (; size >= 8; p += 8, size -= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            Mix(word);
+        }
+        std::uint64_t tail = 0;
+        std::memcpy(&tail, p, size);
+        Mix(tail ^ (static_cast<std::uint64_t>(size) << 56));
     }
     template <typename T>
     void Add(const T& value) {
@@ -33,6 +40,10 @@ public:
     std::uint64_t Value() const { return h_; }
 
 private:
+    void Mix(std::uint64_t word) {
+        h_ = (h_ ^ (word * 0x9e3779b97f4a7c15ull)) * 0xff51afd7ed558ccdull;
+        h_ ^= h_ >> 29;
+    }
     std::uint64_t h_ = 14695981039346656037ull;
 };
 

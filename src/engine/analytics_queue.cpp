@@ -1,7 +1,10 @@
 #include "engine/analytics_queue.h"
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 
+#include "platform/clock.h"
 #include "platform/log.h"
 
 namespace vt::engine {
@@ -15,6 +18,20 @@ struct Statement {
     bool ok = false;
 };
 
+// A file that is not a queue is kept beside the fresh one, with its journals.
+bool MoveAside(const std::string& path) {
+    namespace fs = std::filesystem;
+    const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(Clock::UtcNow().time_since_epoch()).count();
+    const std::string target = path + ".damaged-" + std::to_string(stamp);
+    std::error_code ec;
+    fs::rename(path, target, ec);
+    if (ec) return false;
+    for (const char* side : {"-wal", "-shm"}) {
+        if (fs::exists(path + side, ec)) fs::rename(path + side, target + side, ec);
+    }
+    return true;
+}
+
 std::string Text(sqlite3_stmt* stmt, int column) {
     const auto* text = sqlite3_column_text(stmt, column);
     return text ? reinterpret_cast<const char*>(text) : "";
@@ -22,10 +39,18 @@ std::string Text(sqlite3_stmt* stmt, int column) {
 }  // namespace
 
 AnalyticsQueue::AnalyticsQueue(const std::string& path, int cap) : cap_(std::max(1, cap)) {
-    if (path.empty() || !Open(path)) {
-        if (!path.empty()) Log::Warn("analytics queue: the file could not be opened; events stay in memory");
+    if (path.empty()) {
         Open(":memory:");
+        return;
     }
+    if (Open(path)) return;
+    db_.reset();
+    if (MoveAside(path) && Open(path)) {
+        Log::Warn("analytics queue: the file was damaged; kept it beside a fresh queue");
+        return;
+    }
+    Log::Warn("analytics queue: the file could not be opened; events stay in memory");
+    Open(":memory:");
 }
 
 bool AnalyticsQueue::Open(const std::string& path) {

@@ -115,6 +115,12 @@ void Rigidbody::SetFreezeRotation(bool freeze) {
     Changed();
 }
 
+void Rigidbody::SetSleepThreshold(float threshold) {
+    if (!std::isfinite(threshold) || threshold < 0.0f || threshold == sleepThreshold_) return;
+    sleepThreshold_ = threshold;
+    Changed();
+}
+
 glm::vec3 Rigidbody::Velocity() const { return body_ != nullptr ? ToGlm(body_->Body()->getLinearVelocity()) : velocity_; }
 
 void Rigidbody::SetVelocity(const glm::vec3& velocity) {
@@ -178,6 +184,14 @@ void Rigidbody::MoveRotation(const glm::quat& rotation) {
     if (!isKinematic_) return;
     for (Collider* c : Object().GetComponents<Collider>())
         if (c->binding_ != nullptr) c->binding_->smoothMove = true;
+}
+
+void Rigidbody::Sleep() {
+    if (body_ == nullptr) return;
+    btRigidBody* body = body_->Body();
+    body->setLinearVelocity(btVector3(0, 0, 0));
+    body->setAngularVelocity(btVector3(0, 0, 0));
+    body->setActivationState(ISLAND_SLEEPING);
 }
 
 bool Rigidbody::IsSleeping() const { return body_ != nullptr && !body_->Body()->isActive(); }

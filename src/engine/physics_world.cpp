@@ -298,8 +298,9 @@ void WorldImpl::Rebuild(ColliderBinding& b, BodyKind kind, Rigidbody* rb) {
         info.m_friction = 0.6f;
         info.m_restitution = 0.0f;
         info.m_angularDamping = 0.05f;
-        info.m_linearSleepingThreshold = 0.05f;
-        info.m_angularSleepingThreshold = 0.05f;
+        const float sleep = rb != nullptr ? rb->SleepThreshold() : Rigidbody::kDefaultSleepThreshold;
+        info.m_linearSleepingThreshold = sleep;
+        info.m_angularSleepingThreshold = sleep;
         auto body = std::make_unique<btRigidBody>(info);
         int flags = body->getCollisionFlags();
         if (kind == BodyKind::Kinematic)

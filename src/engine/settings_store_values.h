@@ -22,9 +22,12 @@ inline SettingsStore::Kind KindOfValue(const SettingsValue& v) {
 class SettingsValues {
 public:
     SettingsValues() = default;
-    // The index points into this object's own map.
+    // The index points into this object's own map. A move hands the map's
+    // nodes over as they are, so the moved index still points at them.
     SettingsValues(const SettingsValues&) = delete;
     SettingsValues& operator=(const SettingsValues&) = delete;
+    SettingsValues(SettingsValues&&) noexcept = default;
+    SettingsValues& operator=(SettingsValues&&) noexcept = default;
 
     // A read of the wrong kind answers the default, as a missing key does.
     template <typename T>

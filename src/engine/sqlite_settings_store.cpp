@@ -1,8 +1,13 @@
 // The settings store backed by one SQLite file. Every value lives in memory;
 // Save() writes the rows that changed since the last save in one transaction.
 // The file runs in WAL mode with synchronous=FULL, so a committed save survives
-// a power cut.
+// a power cut. Damage must not silently undo a save: every commit also writes
+// a generation number and a digest of all rows, is checkpointed into the main
+// file at once, and the checkpointed file is then copied beside it
+// ("settings.db.previous"). At open the newest copy that verifies wins.
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -16,6 +21,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/save_digest.h"
 #include "engine/settings_store_values.h"
 #include "platform/clock.h"
 #include "platform/log.h"
@@ -97,6 +103,77 @@ OpenFailure FailureFrom(sqlite3* db, int rc, const std::string& what) {
 
 constexpr const char* kColumns[] = {"key", "kind", "int_value", "real_value", "text_value"};
 
+// The kept copy of the last checkpointed generation.
+fs::path PreviousPath(const fs::path& path) { return path.string() + ".previous"; }
+
+// A file opened as immutable: SQLite neither locks it nor creates journals
+// beside it, so a kept copy is read exactly as it is.
+std::string ImmutableUri(const fs::path& path) {
+    std::string uri = "file:";
+    for (const char c : fs::absolute(path).string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+            uri += escaped;
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+bool SyncFolderOf(const fs::path& path) {
+    const int fd = ::open(path.parent_path().empty() ? "." : path.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// Writes `to` as a byte copy of `from` under a temporary name and renames it
+// into place once it is on disk, so `to` is always a whole file.
+bool CopyFileDurably(const fs::path& from, const fs::path& to) {
+    const fs::path temp = to.string() + ".tmp";
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    const int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    bool ok = out >= 0;
+    char buffer[64 * 1024];
+    while (ok) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            ok = false;
+            break;
+        }
+        for (ssize_t done = 0; ok && done < n;) {
+            const ssize_t w = ::write(out, buffer + done, static_cast<std::size_t>(n - done));
+            ok = w > 0;
+            done += w;
+        }
+    }
+    ::close(in);
+    if (out >= 0) {
+        ok = ok && ::fsync(out) == 0;
+        ok = ::close(out) == 0 && ok;
+    }
+    std::error_code ec;
+    if (ok) fs::rename(temp, to, ec);
+    if (!ok || ec) {
+        fs::remove(temp, ec);
+        return false;
+    }
+    return SyncFolderOf(to);
+}
+
+// What a file holds once it is known to be ours: its rows and the generation
+// its digest names (0 for a save written before digests, accepted as it is).
+struct Loaded {
+    SettingsValues values;
+    std::int64_t generation = 0;
+    std::size_t rows = 0;
+};
+
 class SqliteSettingsStore final : public engine::ValueBackedSettingsStore {
 public:
     using OpenResult = std::variant<std::unique_ptr<SqliteSettingsStore>, OpenFailure>;
@@ -114,22 +191,40 @@ public:
         // changing a damaged file before it is kept.
         sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
-        // Only read until the file is known to be ours: a damaged file is kept
-        // exactly as it was found.
-        if (auto failure = CheckIntegrity(db.get())) return *failure;
-        bool hasTable = false;
-        if (auto failure = InspectSchema(db.get(), hasTable)) return *failure;
+        // Only read until the file is known to be ours and verifies: a damaged
+        // file is kept exactly as it was found.
+        auto loaded = ReadVerified(db.get());
+        if (auto* failure = std::get_if<OpenFailure>(&loaded)) return *failure;
+        const bool hasTable = std::get<1>(loaded).first;
         if (auto failure = Configure(db.get())) return *failure;
         if (!hasTable) {
             if (auto failure = CreateTable(db.get())) return *failure;
         }
+        if (auto failure = CreateDigestTable(db.get())) return *failure;
         sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
-        auto store = std::unique_ptr<SqliteSettingsStore>(new SqliteSettingsStore(std::move(db)));
-        if (auto failure = store->LoadRows()) return *failure;
+        auto store = std::unique_ptr<SqliteSettingsStore>(
+            new SqliteSettingsStore(std::move(db), path, std::move(std::get<1>(loaded).second)));
         if (auto failure = store->PrepareWrites()) return *failure;
         return store;
     }
+
+    // Reads a file without changing it (a kept copy): its generation when it
+    // is a store that verifies.
+    static std::variant<Loaded, OpenFailure> Inspect(const fs::path& path) {
+        sqlite3* raw = nullptr;
+        const int rc = sqlite3_open_v2(ImmutableUri(path).c_str(), &raw,
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        Database db(raw);
+        if (rc != SQLITE_OK) return FailureFrom(db.get(), rc, "open");
+        sqlite3_extended_result_codes(db.get(), 1);
+        auto loaded = ReadVerified(db.get());
+        if (auto* failure = std::get_if<OpenFailure>(&loaded)) return *failure;
+        return std::move(std::get<1>(loaded).second);
+    }
+
+    std::int64_t Generation() const { return generation_; }
+    std::size_t Rows() const { return rows_; }
 
     bool Save() override {
         if (!values_.HasChanges()) return true;
@@ -142,6 +237,11 @@ public:
             const auto it = all.find(key);
             ok = it == all.end() ? DeleteRow(key) : WriteRow(key, it->second);
         }
+        // The digest covers the rows as the file holds them, including rows
+        // this store did not write.
+        std::optional<RowDigest> digest;
+        if (ok) ok = (digest = DigestOfTable(db_.get())).has_value();
+        if (ok) ok = WriteDigest(generation_ + 1, *digest);
         if (ok) ok = commit_.Run();
         if (!ok) {
             const std::string reason = sqlite3_errmsg(db_.get());
@@ -149,11 +249,130 @@ public:
             return Fail("write (" + reason + ")");
         }
         values_.MarkSaved();
+        ++generation_;
+        rows_ = digest->rows;
+        KeepCopy();
         return true;
     }
 
 private:
-    explicit SqliteSettingsStore(Database db) : db_(std::move(db)) {}
+    SqliteSettingsStore(Database db, fs::path path, Loaded loaded)
+        : db_(std::move(db)), path_(std::move(path)), generation_(loaded.generation), rows_(loaded.rows) {
+        values_ = std::move(loaded.values);
+    }
+
+    // The file's rows and generation, or why it is not a store of ours. The
+    // bool tells whether the settings table exists yet.
+    static std::variant<OpenFailure, std::pair<bool, Loaded>> ReadVerified(sqlite3* db) {
+        if (auto failure = CheckIntegrity(db)) return *failure;
+        bool hasTable = false;
+        if (auto failure = InspectSchema(db, hasTable)) return *failure;
+        Loaded loaded;
+        if (!hasTable) return std::pair{false, std::move(loaded)};
+        if (auto failure = LoadRows(db, loaded.values)) return *failure;
+        const auto digest = DigestOfTable(db);
+        if (!digest) return FailureFrom(db, sqlite3_errcode(db), "digest");
+        loaded.rows = digest->rows;
+        auto stored = ReadDigest(db);
+        if (auto* failure = std::get_if<OpenFailure>(&stored)) return *failure;
+        if (const auto& record = std::get<0>(stored)) {
+            if (record->digest != *digest) {
+                return OpenFailure{true, "rows do not match the digest of generation " +
+                                             std::to_string(record->generation)};
+            }
+            loaded.generation = record->generation;
+        }
+        return std::pair{true, std::move(loaded)};
+    }
+
+    struct DigestRecord {
+        std::int64_t generation;
+        RowDigest digest;
+    };
+
+    // The digest row of the last commit; none in a save written before
+    // digests.
+    static std::variant<std::optional<DigestRecord>, OpenFailure> ReadDigest(sqlite3* db) {
+        Statement exists(db, "SELECT count(*) FROM sqlite_master WHERE name = 'save_digest'");
+        if (!exists.Ok()) return FailureFrom(db, exists.PrepareResult(), "digest");
+        if (exists.Step() != SQLITE_ROW) return FailureFrom(db, sqlite3_errcode(db), "digest");
+        if (sqlite3_column_int64(exists.Get(), 0) == 0) return std::optional<DigestRecord>{};
+        Statement select(db, "SELECT generation, records, digest FROM save_digest WHERE id = 0");
+        if (!select.Ok()) return OpenFailure{true, "digest table has unexpected columns"};
+        const int rc = select.Step();
+        if (rc == SQLITE_DONE) return std::optional<DigestRecord>{};
+        if (rc != SQLITE_ROW) return FailureFrom(db, rc, "digest");
+        sqlite3_stmt* s = select.Get();
+        for (int c = 0; c < 3; ++c) {
+            if (sqlite3_column_type(s, c) != SQLITE_INTEGER) return OpenFailure{true, "digest row holds no numbers"};
+        }
+        return std::optional<DigestRecord>{DigestRecord{
+            sqlite3_column_int64(s, 0),
+            RowDigest{static_cast<std::size_t>(sqlite3_column_int64(s, 1)),
+                      static_cast<std::uint64_t>(sqlite3_column_int64(s, 2))}}};
+    }
+
+    // Every row in key order, folded into one digest.
+    static std::optional<RowDigest> DigestOfTable(sqlite3* db) {
+        Statement select(db,
+                         "SELECT key, kind, int_value, real_value, text_value FROM settings ORDER BY key");
+        if (!select.Ok()) return std::nullopt;
+        sqlite3_stmt* s = select.Get();
+        RowDigester digester;
+        int rc;
+        while ((rc = select.Step()) == SQLITE_ROW) {
+            digester.BeginRow();
+            for (int c = 0; c < 5; ++c) {
+                switch (sqlite3_column_type(s, c)) {
+                    case SQLITE_INTEGER: digester.AddInt(sqlite3_column_int64(s, c)); break;
+                    case SQLITE_FLOAT: digester.AddReal(sqlite3_column_double(s, c)); break;
+                    case SQLITE_NULL: digester.AddNull(); break;
+                    default: {
+                        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(s, c));
+                        digester.AddBytes(std::string_view(
+                            bytes != nullptr ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(s, c))));
+                    }
+                }
+            }
+        }
+        if (rc != SQLITE_DONE) return std::nullopt;
+        return digester.Result();
+    }
+
+    static std::optional<OpenFailure> CreateDigestTable(sqlite3* db) {
+        return Exec(db,
+                    "CREATE TABLE IF NOT EXISTS save_digest ("
+                    "id INTEGER PRIMARY KEY, generation INTEGER NOT NULL, records INTEGER NOT NULL, "
+                    "digest INTEGER NOT NULL)",
+                    "create digest table");
+    }
+
+    static std::optional<OpenFailure> Exec(sqlite3* db, const char* sql, const std::string& what) {
+        if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+            return FailureFrom(db, sqlite3_errcode(db), what);
+        }
+        return std::nullopt;
+    }
+
+    bool WriteDigest(std::int64_t generation, const RowDigest& digest) {
+        writeDigest_.BindInt(1, generation);
+        writeDigest_.BindInt(2, static_cast<sqlite3_int64>(digest.rows));
+        writeDigest_.BindInt(3, static_cast<sqlite3_int64>(digest.value));
+        return writeDigest_.Run();
+    }
+
+    // Folds the commit into the main file, so the -wal never holds the only
+    // copy, then keeps a copy of that file as the generation to fall back on.
+    // A crash at any point leaves either the file or the copy whole.
+    void KeepCopy() {
+        int logFrames = 0, checkpointed = 0;
+        const int rc = sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE,
+                                                 &logFrames, &checkpointed);
+        if (rc != SQLITE_OK) return;  // the next save tries again
+        if (!CopyFileDurably(path_, PreviousPath(path_))) {
+            Log::Warn("Settings store could not keep a copy of " + path_.string());
+        }
+    }
 
     static std::optional<OpenFailure> CheckIntegrity(sqlite3* db) {
         Statement check(db, "PRAGMA quick_check");
@@ -165,7 +384,10 @@ private:
             if (verdict.empty() && text != nullptr) verdict = text;
         }
         if (rc != SQLITE_DONE) return FailureFrom(db, rc, "integrity check");
-        if (verdict != "ok") return OpenFailure{true, "integrity check: " + verdict};
+        if (verdict != "ok") {
+            std::replace(verdict.begin(), verdict.end(), '\n', ' ');  // the log takes one line
+            return OpenFailure{true, "integrity check: " + verdict};
+        }
         return std::nullopt;
     }
 
@@ -216,22 +438,18 @@ private:
     }
 
     static std::optional<OpenFailure> CreateTable(sqlite3* db) {
-        const char* create =
-            "CREATE TABLE settings ("
-            "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
-            "int_value INTEGER, real_value REAL, text_value TEXT) WITHOUT ROWID";
-        if (sqlite3_exec(db, create, nullptr, nullptr, nullptr) != SQLITE_OK) {
-            return FailureFrom(db, sqlite3_errcode(db), "create table");
-        }
-        return std::nullopt;
+        return Exec(db,
+                    "CREATE TABLE settings ("
+                    "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+                    "int_value INTEGER, real_value REAL, text_value TEXT) WITHOUT ROWID",
+                    "create table");
     }
 
     // Rows are checked as strictly as we write them: a row we could not have
     // written means the file is not what we think it is.
-    std::optional<OpenFailure> LoadRows() {
-        Statement select(db_.get(),
-                         "SELECT key, kind, int_value, real_value, text_value FROM settings");
-        if (!select.Ok()) return FailureFrom(db_.get(), select.PrepareResult(), "read");
+    static std::optional<OpenFailure> LoadRows(sqlite3* db, SettingsValues& values) {
+        Statement select(db, "SELECT key, kind, int_value, real_value, text_value FROM settings");
+        if (!select.Ok()) return FailureFrom(db, select.PrepareResult(), "read");
         sqlite3_stmt* s = select.Get();
         int rc;
         while ((rc = select.Step()) == SQLITE_ROW) {
@@ -240,9 +458,9 @@ private:
             std::string key(keyText, static_cast<std::size_t>(sqlite3_column_bytes(s, 0)));
             auto value = ReadValue(s);
             if (!value) return OpenFailure{true, "row \"" + key + "\" holds no valid value"};
-            values_.LoadClean(key, std::move(*value));
+            values.LoadClean(key, std::move(*value));
         }
-        if (rc != SQLITE_DONE) return FailureFrom(db_.get(), rc, "read");
+        if (rc != SQLITE_DONE) return FailureFrom(db, rc, "read");
         return std::nullopt;
     }
 
@@ -283,7 +501,11 @@ private:
                             "(key, kind, int_value, real_value, text_value) VALUES (?1, ?2, ?3, ?4, ?5)");
         deleteOne_ = Statement(db, "DELETE FROM settings WHERE key = ?1");
         deleteAll_ = Statement(db, "DELETE FROM settings");
-        for (const Statement* s : {&begin_, &commit_, &rollback_, &upsert_, &deleteOne_, &deleteAll_}) {
+        writeDigest_ = Statement(db,
+                                 "INSERT OR REPLACE INTO save_digest (id, generation, records, digest) "
+                                 "VALUES (0, ?1, ?2, ?3)");
+        for (const Statement* s :
+             {&begin_, &commit_, &rollback_, &upsert_, &deleteOne_, &deleteAll_, &writeDigest_}) {
             if (!s->Ok()) return FailureFrom(db, s->PrepareResult(), "prepare");
         }
         return std::nullopt;
@@ -312,7 +534,10 @@ private:
     }
 
     Database db_;
-    Statement begin_, commit_, rollback_, upsert_, deleteOne_, deleteAll_;
+    fs::path path_;
+    std::int64_t generation_ = 0;
+    std::size_t rows_ = 0;
+    Statement begin_, commit_, rollback_, upsert_, deleteOne_, deleteAll_, writeDigest_;
 };
 
 std::string LocalStamp() {
@@ -364,6 +589,27 @@ std::optional<fs::path> MoveAside(const fs::path& path, const std::vector<std::s
     return fs::path(target);
 }
 
+
+// Keeps the journal found without its database; the other journals beside
+// it are only SQLite's scratch and go.
+std::optional<fs::path> MoveAsideOrphanJournal(const fs::path& file, const std::vector<std::string>& sides) {
+    const std::string suffix = std::find(sides.begin(), sides.end(), "-wal") != sides.end() ? "-wal" : sides.front();
+    auto moved = MoveAside(file.string() + suffix, {});
+    std::error_code ec;
+    for (const char* side : kSideSuffixes) fs::remove(file.string() + side, ec);
+    return moved;
+}
+
+// Replaces the file by its kept copy and opens it.
+std::unique_ptr<SqliteSettingsStore> RestoreCopy(const fs::path& file) {
+    std::error_code ec;
+    for (const char* suffix : kSideSuffixes) fs::remove(file.string() + suffix, ec);
+    if (!CopyFileDurably(PreviousPath(file), file)) return nullptr;
+    auto restored = SqliteSettingsStore::Open(file);
+    if (auto* store = std::get_if<0>(&restored)) return std::move(*store);
+    return nullptr;
+}
+
 }  // namespace
 
 std::unique_ptr<SettingsStore> OpenSqliteSettingsStore(const std::string& path) {
@@ -372,23 +618,76 @@ std::unique_ptr<SettingsStore> OpenSqliteSettingsStore(const std::string& path) 
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
 
     const auto sides = ExistingSides(file);
-    auto result = SqliteSettingsStore::Open(file);
-    if (auto* store = std::get_if<0>(&result)) return std::move(*store);
+    const bool orphanJournal = !fs::exists(file, ec) && !sides.empty();
 
-    const OpenFailure failure = std::get<1>(std::move(result));
-    if (!failure.damaged) {
-        Log::Warn("Settings store " + path + " cannot be opened (" + failure.reason +
+    // The kept copy: the generation to fall back on when the file does not
+    // verify, or when the file is older than it (frames of the -wal lost) or
+    // came up empty.
+    std::optional<Loaded> copy;
+    std::optional<std::string> copyDamage;
+    if (fs::exists(PreviousPath(file), ec)) {
+        auto inspected = SqliteSettingsStore::Inspect(PreviousPath(file));
+        if (auto* loaded = std::get_if<Loaded>(&inspected)) {
+            copy = std::move(*loaded);
+        } else {
+            copyDamage = std::get<OpenFailure>(inspected).reason;
+        }
+    }
+
+    // A file that is gone while its copy is kept: nothing to set aside.
+    if (!orphanJournal && !fs::exists(file, ec) && copy && copy->rows > 0) {
+        if (auto restored = RestoreCopy(file)) {
+            Log::Warn("Settings store " + path + " is missing; restored generation " +
+                      std::to_string(restored->Generation()) + " from its copy");
+            return restored;
+        }
+    }
+
+    std::optional<OpenFailure> failure;
+    std::unique_ptr<SqliteSettingsStore> opened;
+    if (orphanJournal) {
+        failure = OpenFailure{true, "journal without its database"};
+    } else {
+        auto result = SqliteSettingsStore::Open(file);
+        if (auto* store = std::get_if<0>(&result)) {
+            opened = std::move(*store);
+        } else {
+            failure = std::get<1>(std::move(result));
+        }
+    }
+    if (opened && copy && copy->rows > 0 && opened->Generation() < copy->generation) {
+        failure = OpenFailure{true, opened->Rows() == 0 ? "came up empty" : "older than its copy"};
+        opened.reset();
+    }
+
+    if (copyDamage) {
+        const auto kept = MoveAside(PreviousPath(file), {});
+        Log::Warn("Settings store copy " + PreviousPath(file).string() + " does not verify (" + *copyDamage +
+                  (kept ? "); kept it as " + kept->string() : "); left it in place"));
+    }
+    if (opened) return opened;
+
+    if (!failure->damaged) {
+        Log::Warn("Settings store " + path + " cannot be opened (" + failure->reason +
                   "); progress is kept in memory only");
         return MakeMemorySettingsStore();
     }
 
-    const auto moved = MoveAside(file, sides);
+    const auto moved = orphanJournal ? MoveAsideOrphanJournal(file, sides) : MoveAside(file, sides);
     if (!moved) {
-        Log::Warn("Settings store " + path + " is unreadable (" + failure.reason +
+        Log::Warn("Settings store " + path + " is unreadable (" + failure->reason +
                   ") and could not be moved aside; progress is kept in memory only");
         return MakeMemorySettingsStore();
     }
-    Log::Warn("Settings store " + path + " is unreadable (" + failure.reason + "); kept it as " +
+    if (copy) {
+        if (auto restored = RestoreCopy(file)) {
+            Log::Warn("Settings store " + path + " did not verify (" + failure->reason + "); kept it as " +
+                      moved->string() + " and restored generation " + std::to_string(restored->Generation()) +
+                      " from its copy");
+            return restored;
+        }
+    }
+    Log::Warn("Settings store " + path + " is unreadable (" + failure->reason + "); kept it as " +
               moved->string() + " and started from defaults");
 
     auto fresh = SqliteSettingsStore::Open(file);

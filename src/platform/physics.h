@@ -138,6 +138,10 @@ public:
     void SetUseGravity(bool use);
     bool FreezeRotation() const { return freezeRotation_; }
     void SetFreezeRotation(bool freeze);
+    static constexpr float kDefaultSleepThreshold = 0.05f;
+    // Below this speed (units and radians per second) a body may fall asleep.
+    float SleepThreshold() const { return sleepThreshold_; }
+    void SetSleepThreshold(float threshold);
 
     glm::vec3 Velocity() const;
     void SetVelocity(const glm::vec3& velocity);
@@ -150,6 +154,8 @@ public:
     void MovePosition(const glm::vec3& position);
     void MoveRotation(const glm::quat& rotation);
     bool IsSleeping() const;
+    // Puts the body to sleep now; anything that moves it or touches it wakes it.
+    void Sleep();
 
     void OnEnable() final;
     void OnDisable() final;
@@ -162,6 +168,7 @@ private:
     bool isKinematic_ = false;
     bool useGravity_ = true;
     bool freezeRotation_ = false;
+    float sleepThreshold_ = kDefaultSleepThreshold;
     // Held here while no body is simulated, handed to Bullet once one is.
     glm::vec3 velocity_{0.0f};
     glm::vec3 angularVelocity_{0.0f};

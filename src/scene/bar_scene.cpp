@@ -47,13 +47,14 @@ SceneObject* Solid(Scene& scene, SceneObject* parent, const std::string& name, s
     return o;
 }
 
-// A box that moves with its parent and pushes what lies on it.
+// A box that moves with its parent. No body of its own: a kinematic one is
+// always awake and would keep every piece resting on it awake too; the pieces
+// are children of what carries them, so they move along anyway.
 SceneObject* Wall(Scene& scene, SceneObject* parent, const std::string& name, const glm::vec3& size, const glm::vec3& local,
                   const Color* color) {
     SceneObject* o = color != nullptr ? Solid(scene, parent, name, BoxMesh(size, *color), local) : scene.CreateObject(name, parent);
     o->SetLocalPosition(local);
     o->AddComponent<BoxCollider>()->SetSize(size);
-    o->AddComponent<Rigidbody>()->SetIsKinematic(true);
     return o;
 }
 
@@ -164,11 +165,14 @@ SceneObject* DoneButton(UiBuilder& ui, SceneObject* parent, const std::string& n
 
 SceneObject* Gauge(UiBuilder& ui, SceneObject* parent, const std::string& owner, CookerBase& cooker) {
     SceneObject* group = ui.Panel(parent, owner + ".fillGroup", {0, 650}, {420, 60}, 14);
-    ui.Sprite(group, owner + ".gaugeCold", "gauge_cold", {-111, 0}, {162, 36}, 14);
-    ui.Sprite(group, owner + ".gaugeHot", "gauge_hot", {78, 0}, {216, 36}, 14);
-    ui.Sprite(group, owner + ".gaugeBurn", "gauge_burn", {188, 0}, {14, 36}, 14);
+    // Cold up to -30, the hot zone to 170, burnt beyond: the cursor's numbers.
+    ui.Sprite(group, owner + ".gaugeCold", "white", {-111, 0}, {162, 40}, 14)->SetColor(Rgb(0x6FB7E8));
+    ui.Sprite(group, owner + ".gaugeHot", "white", {70, 0}, {200, 40}, 14)->SetColor(Rgb(0xF5A030));
+    ui.Sprite(group, owner + ".gaugeBurn", "white", {180, 0}, {20, 40}, 14)->SetColor(Rgb(0xE04030));
     cooker.fillGroup = group;
-    cooker.fillCursor = &ui.Sprite(group, owner + ".fillCursor", "gauge_cursor", {CookerBase::kCursorStart, 0}, {18, 56}, 15)->Object();
+    UISprite* cursor = ui.Sprite(group, owner + ".fillCursor", "white", {CookerBase::kCursorStart, 0}, {14, 64}, 15);
+    cursor->SetColor(Rgb(0x303030));
+    cooker.fillCursor = &cursor->Object();
     group->SetActive(false);
     return group;
 }
@@ -201,7 +205,9 @@ void BuildBarContent(SceneContext& ctx) {
     barManager->foodReview = managers->AddComponent<FoodReview>();
     player->caseManager = caseManager;
 
-    Solid(scene, bar, "BarCounter", BoxMesh({18.0f, 0.6f, 14.0f}, Rgb(0xC89B6A)), {0.0f, -0.3f, -1.0f});
+    // The counter catches what falls off the board, so no piece falls forever.
+    Solid(scene, bar, "BarCounter", BoxMesh({18.0f, 0.6f, 14.0f}, Rgb(0xC89B6A)), {0.0f, -0.3f, -1.0f})
+        ->AddComponent<BoxCollider>()->SetSize({18.0f, 0.6f, 14.0f});
     Solid(scene, bar, "BarWall", BoxMesh({18.0f, 6.0f, 0.4f}, Rgb(0xF3E2C4)), {0.0f, 3.0f, 4.6f});
 
     // The case: one shelf per page, the swipe area over them.
@@ -228,7 +234,6 @@ void BuildBarContent(SceneContext& ctx) {
     // The board, its drop points and rest pose.
     SceneObject* boardObj = Solid(scene, bar, "CuttingBoard", BoxMesh({3.2f, 0.2f, 2.4f}, Rgb(0xDDB27C)), kBoardAt);
     boardObj->AddComponent<BoxCollider>()->SetSize({3.2f, 0.2f, 2.4f});
-    boardObj->AddComponent<Rigidbody>()->SetIsKinematic(true);
     auto* board = boardObj->AddComponent<CuttingBoard>();
     barManager->cuttingBoard = board;
     player->cuttingBoard = board;

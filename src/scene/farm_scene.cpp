@@ -137,6 +137,9 @@ StoreOfFarm* BuildBarn(SceneContext& ctx, const FarmLayout& layout) {
     barn->topFrame = Model(scene, face, "StoreOfFarm.topFrame", "barn_board_top", {0.0f, 8.0f, 0.0f});
     barn->centerFrame = Model(scene, face, "StoreOfFarm.centerFrame", "barn_board_mid", {0.0f, 7.15f, 0.0f});
     barn->bottomFrame = Model(scene, face, "StoreOfFarm.bottomFrame", "barn_board_bottom", {0.0f, 5.5f, 0.0f});
+    // It floats over the roof: no blob shadow on the ground below.
+    for (SceneObject* piece : {barn->topFrame.Get(), barn->centerFrame.Get(), barn->bottomFrame.Get()})
+        piece->GetComponent<MeshRenderer>()->castShadow = false;
     SceneObject* grid = scene.CreateObject("StoreOfFarm.myGrid", face);
     grid->SetLocalPosition({0.0f, 7.6f, -0.1f});
     barn->myGrid = grid;
@@ -154,9 +157,10 @@ StoreOfFarm* BuildBarn(SceneContext& ctx, const FarmLayout& layout) {
         if (crop == FieldType::Burdock) icon->SetLocalEulerAngles({0.0f, 60.0f, 0.0f});
         if (crop == FieldType::LotusRoot) icon->SetLocalScale(glm::vec3(kBoardIconScale * 0.75f));
         icon->GetComponent<MeshRenderer>()->castShadow = false;
-        Model(scene, row, name + ".bar", "stock_bar", {0.3f, 0.0f, 0.0f});
+        Model(scene, row, name + ".bar", "stock_bar", {0.3f, 0.0f, 0.0f})->GetComponent<MeshRenderer>()->castShadow = false;
         item->fillSprite = Model(scene, row, name + ".fillSprite", "stock_bar_cover", {0.3f, 0.0f, -0.03f})
                                ->GetComponent<MeshRenderer>();
+        item->fillSprite->castShadow = false;
         item->amountLabel = Text(scene, row, name + ".amountLabel", "0/100", {0.3f, 0.0f, -0.1f});
         item->amountLabel->characterSize = kBoardTextSize;
         row->SetActive(false);

@@ -181,5 +181,49 @@ TEST_F(DesktopClient, AStillTitleIsDrawnOnlyUntilItSettles) {
     EXPECT_LT(drawn * 2, stepped);
 }
 
+
+// The early bar entry played in the window: the pop-up's rewarded ad earns its
+// reward only after five seconds of watching. Only a bar visit, left again, shows
+// the banner strip along the bottom, so the strip tells whether the ad paid.
+TEST_F(DesktopClient, ARewardedAdPaysOnlyAfterFiveSecondsOfWatching) {
+    for (const auto& [watchFrames, paid] : {std::pair{320, true}, std::pair{120, false}}) {
+        SCOPED_TRACE(watchFrames);
+        const fs::path script = dir / "early_entry.jsonl";
+        std::ofstream(script) << R"({"op":"store_set","key":"KEY_TutorialIndex","int":13}
+{"op":"store_set","key":"KEY_IsBarTutorial","int":0}
+{"op":"store_set","key":"KEY_Fruit_1_Unlocked","int":1}
+{"op":"store_set","key":"KEY_Fruit_2_Unlocked","int":1}
+{"op":"reload"}
+{"op":"step","frames":2}
+{"op":"click","name":"TitleButtonPlay.OnClick"}
+{"op":"step","frames":90}
+{"op":"click","name":"ButtonGoToBar.OnClick"}
+{"op":"click","name":"PopupViewAds.OnButtonViewAds"}
+{"op":"step","frames":)" << watchFrames << R"(}
+{"op":"click","name":"AdOverlay.OnButtonCloseClicked"}
+{"op":"step","frames":30}
+{"op":"click","name":"GameManager.OnButtonQuitBarClick"}
+{"op":"step","frames":30}
+{"op":"click","name":"BarManager.OnButtonQuitBarClick"}
+{"op":"step","frames":30}
+)";
+        const fs::path shot = dir / "after.png";
+        fs::remove_all(dir / "save");
+        testing::ChildProcess client(UnderXvfb(xvfb, {VT_BINARY, "--data-dir", (dir / "save").string(), "--screen",
+                                                      "540x960", "--script", script.string(), "--screenshot",
+                                                      shot.string(), "--frames", "10"}));
+        ASSERT_EQ(client.Wait(), 0);
+        const Decoded png = ReadPng(shot);
+        ASSERT_EQ(png.width, 540);
+        // The bottom row of pixels (PNG rows run top down).
+        int white = 0;
+        for (int x = 0; x < 540; ++x) {
+            const std::uint8_t* p = &png.rgba[((959) * 540 + x) * 4];
+            white += p[0] == 255 && p[1] == 255 && p[2] == 255;
+        }
+        EXPECT_EQ(white > 500, paid) << white;
+    }
+}
+
 }  // namespace
 }  // namespace vt

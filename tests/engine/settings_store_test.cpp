@@ -338,8 +338,11 @@ protected:
     TempDir dir_;
 };
 
-TEST_P(DamagedStoreTest, IsKeptBesideAndAFreshStoreStarts) {
+// Without a kept copy to fall back on (a save from before copies were kept),
+// a damaged file can only be kept and play starts afresh.
+TEST_P(DamagedStoreTest, WithoutACopyIsKeptBesideAndAFreshStoreStarts) {
     GetParam().make(File(), [this] { return Open(); });
+    fs::remove(File().string() + ".previous");
     ASSERT_TRUE(fs::exists(File()));
     const std::string damagedBytes = ReadFile(File());
 

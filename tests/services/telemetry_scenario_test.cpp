@@ -162,5 +162,32 @@ TEST(AnalyticsQueue, SurvivesAKillAndKeepsOnlyTheNewestWithinItsCap) {
     fs::remove_all(dir);
 }
 
+TEST(AnalyticsQueue, ADamagedFileIsKeptAndAFreshQueueStarts) {
+    const fs::path dir = FreshDir("analytics-damaged");
+    std::ofstream(dir / "analytics.db") << "these are not the events you are looking for";
+    {
+        testing::ChildProcess game(GameArgs(dir));
+        game.Ask(R"({"op":"step","frames":2})");
+        EXPECT_EQ(Events(game).size(), 3u);  // the start's events, in the new file
+        game.CloseInput();
+        EXPECT_EQ(game.Wait(), 0);
+    }
+    int kept = 0;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        if (entry.path().filename().string().rfind("analytics.db.damaged-", 0) != 0) continue;
+        std::ifstream in(entry.path());
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text, "these are not the events you are looking for");
+        ++kept;
+    }
+    EXPECT_EQ(kept, 1);
+    testing::ChildProcess again(GameArgs(dir));
+    again.Ask(R"({"op":"step","frames":2})");
+    EXPECT_EQ(Events(again).size(), 6u);  // the fresh queue lasts
+    again.CloseInput();
+    again.Wait();
+    fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace vt
