@@ -129,17 +129,20 @@ public:
         }
         if (hidden_) return;
         const auto now = Clock::now();
+        ReportFrameTime(now);
         const float dt = std::min(0.25f, std::chrono::duration<float>(now - last_).count());
         last_ = now;
         time_ += dt;
         sinceDrawn_ += dt;
         game_->Frame(dt);
         if (watch_->Changed()) SyncSaves();
+        lastFrameEnd_ = Clock::now();
         if (game_->App().QuitRequested()) return;
         if (!redraw_.Wanted(game_->App().GetScene(), width_, height_, input, dt)) return;
         world_->Draw(game_->App().GetScene(), sinceDrawn_, static_cast<float>(time_), width_, height_);
         sinceDrawn_ = 0.0f;
         ui_->Draw(game_->App().GetScene(), width_, height_);
+        lastFrameEnd_ = Clock::now();
         ++framesDrawn_;
         if (framesDrawn_ == 1) {
             const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - options_.started).count();
@@ -217,6 +220,22 @@ private:
         return true;
     }
 
+    // The page's bench reads the mean CPU time of the last 60 callbacks and
+    // the mean interval between them.
+    void ReportFrameTime(Clock::time_point now) {
+        const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+        if (frameStart_ != Clock::time_point{}) {
+            busyMs_ += ms(lastFrameEnd_ - frameStart_);
+            intervalMs_ += ms(now - frameStart_);
+            if (++timedFrames_ == 60) {
+                EM_ASM({ Module.vtFrameCpuMs = $0; Module.vtFrameIntervalMs = $1; }, busyMs_ / 60.0, intervalMs_ / 60.0);
+                busyMs_ = intervalMs_ = 0.0;
+                timedFrames_ = 0;
+            }
+        }
+        frameStart_ = now;
+    }
+
     bool Fail(const std::string& why) {
         Log::Error(why);
         EM_ASM({ Module.vtFailed && Module.vtFailed(UTF8ToString($0)); }, why.c_str());
@@ -240,6 +259,9 @@ private:
     bool hidden_ = false;
     int width_ = 0, height_ = 0;
     int framesDrawn_ = 0;
+    Clock::time_point frameStart_{}, lastFrameEnd_{};
+    double busyMs_ = 0.0, intervalMs_ = 0.0;
+    int timedFrames_ = 0;
 };
 
 // The page's calls (visibility, the test's protocol lines) reach the one

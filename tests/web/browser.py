@@ -42,7 +42,7 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
 class Browser:
     """One headless Chromium with one page, driven through the DevTools protocol."""
 
-    def __init__(self, width=540, height=960, scale=1.0):
+    def __init__(self, width=540, height=960, scale=1.0, extra_flags=()):
         self.profile = tempfile.mkdtemp(prefix="vt-chromium-")
         to_chrome_r, self._to_chrome = os.pipe()
         self._from_chrome, from_chrome_w = os.pipe()
@@ -55,7 +55,7 @@ class Browser:
                  "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
                  "--autoplay-policy=no-user-gesture-required", "--no-first-run", "--no-default-browser-check",
                  "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
-                 f"--user-data-dir={self.profile}", f"--window-size={width},{height}", "about:blank"]
+                 f"--user-data-dir={self.profile}", f"--window-size={width},{height}", *extra_flags, "about:blank"]
         self.proc = subprocess.Popen([CHROMIUM, *flags], preexec_fn=fds, pass_fds=(3, 4),
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(to_chrome_r)

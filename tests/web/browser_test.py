@@ -7,6 +7,7 @@ after a reload of the page the field is still bought.
 The page's protocol entry (the headless driver's lines) is used only to look:
 where a widget or the farmer is, and what the game state says.
 Usage: browser_test.py WEB_BUILD_DIR [SCREENSHOT.png]"""
+import contextlib
 import json
 import math
 import sys
@@ -19,9 +20,34 @@ WIDTH, HEIGHT = 540, 960
 FIELD = "Salad_0"
 
 
+@contextlib.contextmanager
+def game_in_chromium(folder):
+    """A server for the build, a phone-sized Chromium and the game loaded in it."""
+    server = Server(folder)
+    browser = Browser(WIDTH, HEIGHT)
+    page = Page(browser)
+    try:
+        page.server_url = server.url
+        page.first_frame_ms, page.shown_s = page.open(server.url)
+        yield page
+    finally:
+        errors = [line for line in browser.console if "error" in line.lower() or "exception" in line]
+        browser.close()
+        server.close()
+        if errors:
+            print("console errors:\n" + "\n".join(errors[-20:]))
+
+
 class Page:
     def __init__(self, browser):
         self.b = browser
+
+    def open(self, url):
+        """Loads the game; answers (ms from main() to the first frame, s from navigation)."""
+        started = time.monotonic()
+        self.b.navigate(url + "?seed=7&lang=zh")
+        self.wait_started()
+        return self.b.evaluate("window.vtFirstFrameMs"), time.monotonic() - started
 
     def ask(self, request):
         line = json.dumps(json.dumps(request))
@@ -94,21 +120,29 @@ def check_frame(png):
     assert len(strip) > 10, len(strip)
 
 
+def check_no_webgl_message(url):
+    """A browser without WebGL 2 gets a message, not a blank page."""
+    browser = Browser(WIDTH, HEIGHT, extra_flags=["--disable-webgl", "--disable-3d-apis"])
+    try:
+        browser.navigate(url)
+        message = browser.wait_for("window.vtError", 30)
+        assert "WebGL 2" in message, message
+        shown = browser.evaluate("getComputedStyle(document.getElementById('cover')).display")
+        assert shown != "none", shown
+        print("without WebGL 2:", message)
+    finally:
+        browser.close()
+
+
 def main():
     folder = sys.argv[1]
     if not __import__("os").path.exists(f"{folder}/veggie-tycoon.wasm"):
         print(f"no web build in {folder}: skipped")
         return 77
     shot = sys.argv[2] if len(sys.argv) > 2 else None
-    server = Server(folder)
-    browser = Browser(WIDTH, HEIGHT)
-    page = Page(browser)
-    try:
-        started = time.monotonic()
-        browser.navigate(server.url + "?seed=7&lang=zh")
-        page.wait_started()
-        print(f"first frame {browser.evaluate('window.vtFirstFrameMs'):.0f} ms after start, "
-              f"{time.monotonic() - started:.1f} s after navigation")
+    with game_in_chromium(folder) as page:
+        browser = page.b
+        print(f"first frame {page.first_frame_ms:.0f} ms after start, {page.shown_s:.1f} s after navigation")
         time.sleep(1.0)
         check_frame(browser.screenshot())
 
@@ -116,8 +150,6 @@ def main():
         browser.wait_for("Module.ccall('vt_web_protocol','string',['string'],"
                          "['{\"op\":\"ui\",\"name\":\"TitleButtonPlay.OnClick\"}']).indexOf('\"visible\":false') >= 0", 10)
         time.sleep(1.0)
-        if shot:
-            open(shot, "wb").write(browser.screenshot())
         coins = page.ask({"op": "state"})["userData"]["KEY_COIN_AMOUNT"]
         pos = page.field()["position"]
         assert not page.unlocked(), "the first field is bought from the start"
@@ -128,6 +160,9 @@ def main():
         left = page.ask({"op": "state"})["userData"]["KEY_COIN_AMOUNT"]
         assert left < coins, (coins, left)
         print(f"{FIELD} bought by touch: coins {coins} -> {left}")
+        if shot:
+            time.sleep(1.5)
+            open(shot, "wb").write(browser.screenshot())
         # Let the purchase's save reach IndexedDB, then reload as a player would.
         browser.wait_for("!Module.vtSyncing", 10)
         browser.evaluate("window.vtOldPage = true")
@@ -136,12 +171,7 @@ def main():
         assert page.unlocked(), f"{FIELD} is locked again after the reload"
         assert page.ask({"op": "state"})["userData"]["KEY_COIN_AMOUNT"] == left
         print("after the reload the field is still bought")
-    finally:
-        errors = [line for line in browser.console if "error" in line.lower() or "exception" in line]
-        browser.close()
-        server.close()
-        if errors:
-            print("console errors:\n" + "\n".join(errors[-20:]))
+        check_no_webgl_message(page.server_url)
     return 0
 
 
