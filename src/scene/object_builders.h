@@ -7,6 +7,7 @@
 
 #include "platform/engine.h"
 #include "platform/render.h"
+#include "presentation/localized_text.h"
 
 namespace vt {
 
