@@ -183,7 +183,8 @@ void BuildOfflineReward(SceneContext& ctx, SceneObject* logic) {
     m->buttonGet = get;
 
     SceneObject* cover = ui.Panel(ctx.canvas, "OfflineRewardManager.Loading", {0, 0}, {640, 1136}, 100);
-    ui.Sprite(cover, "OfflineRewardManager.Loading.cover", "loading_cover", {0, 0}, {2000, 3000}, 100);
+    UISprite* sheet = ui.Sprite(cover, "OfflineRewardManager.Loading.cover", "popup_veil", {0, 0}, {2000, 3000}, 100);
+    sheet->SetColor({0.98f, 0.86f, 0.55f, 1.0f});
     SetLocalizedText(ui.Label(cover, "OfflineRewardManager.Loading.text", "", {0, -300}, 40, 101), "loading");
     m->Loading = cover;
 }
