@@ -126,7 +126,8 @@ public:
             {"StoreTag", {"isUnlocked", "unlockPrice", "storeLevel", "coinGet", "coinCount"}},
         };
         for (const auto& [tag, members] : kinds) {
-            for (const auto& object : Ask({{"op", "find"}, {"tag", tag}})["objects"]) {
+            const json found = Ask({{"op", "find"}, {"tag", tag}});
+            for (const auto& object : found["objects"]) {
                 for (const auto& [component, fields] : object["components"].items()) {
                     if (component != "TheField" && component != "TheStore") continue;
                     json kept = json::object();
