@@ -51,12 +51,19 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr const char* kCrops[] = {"Salad",  "Tomato",   "Carrot",      "Potato",  "Pumpkin",
                                   "Burdock", "Mushroom", "PurpleOnion", "Avocado", "LotusRoot"};
 
+// Keys that hold an instant (written as a 64-bit binary date, which may read
+// as a negative number): a start or any save writes them.
+bool IsClockKey(const std::string& key) {
+    return key.find("TIME") != std::string::npos || key == "Key_next_date_reward" ||
+           key == "KEY_SO_PEC_SI_AL_OP_PHO" || key == "KEY_BONUS_GAME";
+}
+
 // The values of the game state the harness compares: clock keys are left
 // out, a start writes them.
 json Progress(const json& userData) {
     json kept = json::object();
     for (const auto& [key, value] : userData.items()) {
-        if (key.find("TIME") != std::string::npos || key == "PLAY_COUNT_KEY") continue;
+        if (IsClockKey(key) || key == "PLAY_COUNT_KEY") continue;
         kept[key] = value;
     }
     return kept;
@@ -68,7 +75,7 @@ int Int(const json& userData, const std::string& key) { return userData.value(ke
 std::vector<std::string> Violations(const json& userData) {
     std::vector<std::string> broken;
     for (const auto& [key, value] : userData.items()) {
-        if (value.is_number_integer() && value.get<long long>() < 0 && key.find("TIME") == std::string::npos)
+        if (value.is_number_integer() && value.get<long long>() < 0 && !IsClockKey(key))
             broken.push_back(key + " < 0");
     }
     const int barn = vt::BarnCapacity(Int(userData, "KEY_StoreOfFarmLevel"));
