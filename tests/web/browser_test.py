@@ -2,7 +2,9 @@
 """The web build played in headless Chromium at 540 x 960, as a player plays on a
 phone: the page loads and draws the farm with its HUD, Play is tapped, the farmer
 is walked by finger drags to the first field and buys it with the coins, and
-after a reload of the page the field is still bought.
+after a reload of the page the field is still bought. A save damaged in
+IndexedDB starts a fresh game with the damaged file kept, and a browser
+without WebGL 2 gets a message instead of a blank page.
 
 The page's protocol entry (the headless driver's lines) is used only to look:
 where a widget or the farmer is, and what the game state says.
@@ -120,6 +122,40 @@ def check_frame(png):
     assert len(strip) > 10, len(strip)
 
 
+# Run on a page of the same origin without the game: the saved game's record in
+# IndexedDB gets bytes no store has, as damage on the device would leave it.
+DAMAGE_SAVE = """new Promise((done, fail) => {
+  localStorage.removeItem('vt-save-copy');
+  const open = indexedDB.open('/save');
+  open.onerror = () => fail('cannot open the saves');
+  open.onsuccess = () => {
+    const store = open.result.transaction(['FILE_DATA'], 'readwrite').objectStore('FILE_DATA');
+    const get = store.get('/save/settings.db');
+    get.onsuccess = () => {
+      const entry = get.result;
+      if (!entry) { fail('no saved game'); return; }
+      entry.contents = new TextEncoder().encode('this is not a database '.repeat(200));
+      entry.timestamp = new Date();
+      store.put(entry, '/save/settings.db').onsuccess = () => done(true);
+    };
+  };
+})"""
+
+
+def check_damaged_save_starts_fresh(page):
+    """A damaged save starts a fresh game and is kept beside the new one."""
+    page.b.navigate(page.server_url + "no-game-here")
+    page.b.wait_for("document.readyState === 'complete'", 10)
+    assert page.b.evaluate(DAMAGE_SAVE)
+    page.b.navigate(page.server_url + "?seed=7&lang=zh")
+    page.wait_started()
+    assert not page.unlocked(), "a damaged save was read as a bought field"
+    assert page.ask({"op": "state"})["userData"]["KEY_COIN_AMOUNT"] == 500
+    kept = page.b.evaluate("FS.readdir('/save').filter((n) => n.startsWith('settings.db.damaged'))")
+    assert kept, page.b.evaluate("FS.readdir('/save')")
+    print("a damaged save starts afresh, kept as", kept[0])
+
+
 def check_no_webgl_message(url):
     """A browser without WebGL 2 gets a message, not a blank page."""
     browser = Browser(WIDTH, HEIGHT, extra_flags=["--disable-webgl", "--disable-3d-apis"])
@@ -171,6 +207,7 @@ def main():
         assert page.unlocked(), f"{FIELD} is locked again after the reload"
         assert page.ask({"op": "state"})["userData"]["KEY_COIN_AMOUNT"] == left
         print("after the reload the field is still bought")
+        check_damaged_save_starts_fresh(page)
         check_no_webgl_message(page.server_url)
     return 0
 
