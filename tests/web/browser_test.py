@@ -60,6 +60,11 @@ class Page:
         self.b.wait_for("!window.vtOldPage && (window.vtFirstFrameMs !== undefined || window.vtError)", 90)
         error = self.b.evaluate("window.vtError || ''")
         assert not error, error
+        # The game's own loading cover goes after a moment.
+        end = time.monotonic() + 20
+        while self.ask({"op": "ui", "name": "OfflineRewardManager.Loading"}).get("visible", False):
+            assert time.monotonic() < end, "the loading cover stays"
+            time.sleep(0.1)
 
     # Game pixels run from the bottom left; the page's from the top left.
     def tap_widget(self, name):
@@ -122,28 +127,37 @@ def check_frame(png):
     assert len(strip) > 10, len(strip)
 
 
-# Run on a page of the same origin without the game: the saved game's record in
-# IndexedDB gets bytes no store has, as damage on the device would leave it.
+# Run on a page of the same origin without the game: the saved game's records
+# in IndexedDB (the save and the store's own previous copy) get bytes no store
+# has, as damage on the device would leave them.
 DAMAGE_SAVE = """new Promise((done, fail) => {
   localStorage.removeItem('vt-save-copy');
   const open = indexedDB.open('/save');
   open.onerror = () => fail('cannot open the saves');
   open.onsuccess = () => {
-    const store = open.result.transaction(['FILE_DATA'], 'readwrite').objectStore('FILE_DATA');
-    const get = store.get('/save/settings.db');
-    get.onsuccess = () => {
-      const entry = get.result;
-      if (!entry) { fail('no saved game'); return; }
-      entry.contents = new TextEncoder().encode('this is not a database '.repeat(200));
-      entry.timestamp = new Date();
-      store.put(entry, '/save/settings.db').onsuccess = () => done(true);
+    const tx = open.result.transaction(['FILE_DATA'], 'readwrite');
+    let damaged = 0;
+    tx.objectStore('FILE_DATA').openCursor().onsuccess = (e) => {
+      const cursor = e.target.result;
+      if (!cursor) return;
+      const entry = cursor.value;
+      if (String(cursor.key).startsWith('/save/settings.db') && entry.contents) {
+        entry.contents = new TextEncoder().encode('this is not a database '.repeat(200));
+        entry.timestamp = new Date();
+        cursor.update(entry);
+        ++damaged;
+      }
+      cursor.continue();
     };
+    tx.oncomplete = () => done(damaged);
+    tx.onerror = () => fail('cannot damage the saves');
   };
 })"""
 
 
 def check_damaged_save_starts_fresh(page):
-    """A damaged save starts a fresh game and is kept beside the new one."""
+    """A save damaged with its previous copy starts a fresh game; the damaged
+    file is kept beside the new one."""
     page.b.navigate(page.server_url + "no-game-here")
     page.b.wait_for("document.readyState === 'complete'", 10)
     assert page.b.evaluate(DAMAGE_SAVE)
