@@ -2,7 +2,8 @@
 """The web build played in headless Chromium at 540 x 960, as a player plays on a
 phone: the page loads and draws the farm with its HUD, Play is tapped, the farmer
 is walked by finger drags to the first field and buys it with the coins, and
-after a reload of the page the field is still bought. A save damaged in
+after another tab hides the page and the browser is killed, and again after a
+reload of the page, the field is still bought. A save damaged in
 IndexedDB starts a fresh game with the damaged file kept, and a browser
 without WebGL 2 gets a message instead of a blank page.
 
@@ -11,6 +12,8 @@ where a widget or the farmer is, and what the game state says.
 Usage: browser_test.py WEB_BUILD_DIR [SCREENSHOT.png]"""
 import contextlib
 import json
+import shutil
+import tempfile
 import math
 import sys
 import time
@@ -26,16 +29,17 @@ FIELD = "Salad_0"
 def game_in_chromium(folder):
     """A server for the build, a phone-sized Chromium and the game loaded in it."""
     server = Server(folder)
-    browser = Browser(WIDTH, HEIGHT)
-    page = Page(browser)
+    profile = tempfile.mkdtemp(prefix="vt-chromium-")
+    page = Page(Browser(WIDTH, HEIGHT, profile=profile))
     try:
         page.server_url = server.url
         page.first_frame_ms, page.shown_s = page.open(server.url)
         yield page
     finally:
-        errors = [line for line in browser.console if "error" in line.lower() or "exception" in line]
-        browser.close()
+        errors = [line for line in page.b.console if "error" in line.lower() or "exception" in line]
+        page.b.close()
         server.close()
+        shutil.rmtree(profile, ignore_errors=True)
         if errors:
             print("console errors:\n" + "\n".join(errors[-20:]))
 
@@ -50,6 +54,22 @@ class Page:
         self.b.navigate(url + "?seed=7&lang=zh")
         self.wait_started()
         return self.b.evaluate("window.vtFirstFrameMs"), time.monotonic() - started
+
+    # Another tab comes to the front: the game's page is hidden, as when the
+    # player switches apps. Answers the tab, to close it later.
+    def hide(self):
+        synced = self.b.evaluate("Module.vtSynced || 0")
+        tab = self.b.call("Target.createTarget", url="about:blank", newWindow=False)["targetId"]
+        self.b.wait_for("document.visibilityState === 'hidden'", 10)
+        self.b.wait_for(f"(Module.vtSynced || 0) > {synced} && !Module.vtSyncing", 10)
+        return tab
+
+    # The browser is killed and started again on the same saved data.
+    def kill_and_restart(self):
+        profile = self.b.profile
+        self.b.kill()
+        self.b = Browser(WIDTH, HEIGHT, profile=profile)
+        self.open(self.server_url)
 
     def ask(self, request):
         line = json.dumps(json.dumps(request))
@@ -213,8 +233,17 @@ def main():
         if shot:
             time.sleep(1.5)
             open(shot, "wb").write(browser.screenshot())
-        # Let the purchase's save reach IndexedDB, then reload as a player would.
-        browser.wait_for("!Module.vtSyncing", 10)
+        # The player switches away (the pause saves), and the system kills the
+        # browser in the background.
+        page.hide()
+        page.kill_and_restart()
+        browser = page.b
+        assert page.unlocked(), f"{FIELD} is locked again after a pause and a kill"
+        assert page.ask({"op": "state"})["userData"]["KEY_COIN_AMOUNT"] == left
+        print("after a pause and a kill the field is still bought")
+        # A reload: the page's quit saves.
+        page.tap_widget("TitleButtonPlay.OnClick")
+        time.sleep(0.5)
         browser.evaluate("window.vtOldPage = true")
         browser.reload()
         page.wait_started()
