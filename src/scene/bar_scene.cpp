@@ -165,11 +165,14 @@ SceneObject* DoneButton(UiBuilder& ui, SceneObject* parent, const std::string& n
 
 SceneObject* Gauge(UiBuilder& ui, SceneObject* parent, const std::string& owner, CookerBase& cooker) {
     SceneObject* group = ui.Panel(parent, owner + ".fillGroup", {0, 650}, {420, 60}, 14);
-    ui.Sprite(group, owner + ".gaugeCold", "gauge_cold", {-111, 0}, {162, 36}, 14);
-    ui.Sprite(group, owner + ".gaugeHot", "gauge_hot", {78, 0}, {216, 36}, 14);
-    ui.Sprite(group, owner + ".gaugeBurn", "gauge_burn", {188, 0}, {14, 36}, 14);
+    // Cold up to -30, the hot zone to 170, burnt beyond: the cursor's numbers.
+    ui.Sprite(group, owner + ".gaugeCold", "white", {-111, 0}, {162, 40}, 14)->SetColor(Rgb(0x6FB7E8));
+    ui.Sprite(group, owner + ".gaugeHot", "white", {70, 0}, {200, 40}, 14)->SetColor(Rgb(0xF5A030));
+    ui.Sprite(group, owner + ".gaugeBurn", "white", {180, 0}, {20, 40}, 14)->SetColor(Rgb(0xE04030));
     cooker.fillGroup = group;
-    cooker.fillCursor = &ui.Sprite(group, owner + ".fillCursor", "gauge_cursor", {CookerBase::kCursorStart, 0}, {18, 56}, 15)->Object();
+    UISprite* cursor = ui.Sprite(group, owner + ".fillCursor", "white", {CookerBase::kCursorStart, 0}, {14, 64}, 15);
+    cursor->SetColor(Rgb(0x303030));
+    cooker.fillCursor = &cursor->Object();
     group->SetActive(false);
     return group;
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "bar/bar_manager.h"
+#include "bar/bar_rules.h"
+#include "bar/player_bar.h"
+
 #include "scenario/bar_player.h"
 
 namespace vt::testing {
@@ -208,6 +212,12 @@ void QuitAndCheck(BarPlayer& p, const std::string& from) {
     // The button waits again: 29:59 a second after leaving.
     p.Step(60);
     EXPECT_EQ(p.Ui("ButtonGoToBar.timeText")["text"], "29:59");
+    // While it waits, the button opens the early-entry pop-up instead.
+    ASSERT_TRUE(p.Click("ButtonGoToBar.OnClick"));
+    EXPECT_EQ(p.State()["popups"], json::array({"PopupViewAds"}));
+    EXPECT_EQ(p.Scene(), from);
+    ASSERT_TRUE(p.Click("PopupViewAds.OnButtonClosePopupClick"));
+    EXPECT_EQ(p.State()["popups"], json::array());
 }
 
 enum class QuitAt { Selecting, Cutting, Cooking, Pouring };
@@ -295,6 +305,96 @@ TEST(BarScenario, AReplayedRowEndsInTheSameState) {
     const json second = PlayARow();
     EXPECT_GT(first["pieces"].size(), 3u);
     EXPECT_EQ(first, second);
+}
+
+}  // namespace
+}  // namespace vt::testing
+
+namespace vt::testing {
+namespace {
+
+struct ScreenCase {
+    int width, height;
+};
+
+class BarCase : public ::testing::TestWithParam<ScreenCase> {};
+
+// With every crop unlocked the case has three pages; the arrows and a swipe
+// page it, and produce on a later page is picked where it is shown.
+TEST_P(BarCase, PagesByArrowsAndSwipeAndPicksFromTheShownPage) {
+    GameOptions options;
+    options.screenWidth = GetParam().width;
+    options.screenHeight = GetParam().height;
+    headless::HeadlessDriver driver(options);
+    BarPlayer p(driver);
+    PastTheTutorial(p, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, false);
+    EnterBar(p);
+    auto page = [&] { return p.Component("CaseManager", "CaseManager")["caseIndex"].get<int>(); };
+    EXPECT_EQ(p.Component("CaseManager", "CaseManager")["totalPage"], 3);
+    EXPECT_FALSE(p.Ui("CaseManager.OnLeftArrowClick")["visible"].get<bool>());
+    ASSERT_TRUE(p.Click("CaseManager.OnRightArrowClick"));
+    p.Step(20);
+    EXPECT_EQ(page(), 1);
+    EXPECT_TRUE(p.Ui("CaseManager.OnLeftArrowClick")["visible"].get<bool>());
+    // Page 1 holds avocado to lotus root: the avocado is tapped where it shows.
+    ASSERT_TRUE(p.TapProduce("Avocado"));
+    p.Step(10);
+    EXPECT_EQ(p.Scores()["countFruit"], 1);
+
+    // A swipe to the left across the case turns to the last page, and its
+    // release picks nothing.
+    const json caseAt = p.BarObject("CaseManager.dragArea")["position"];
+    const json from = p.Screen(json::array({caseAt[0].get<double>() + 1.5, caseAt[1], caseAt[2]}));
+    const json to = p.Screen(json::array({caseAt[0].get<double>() - 1.5, caseAt[1], caseAt[2]}));
+    p.Ask({{"op", "touch"}, {"phase", "down"}, {"x", from["x"]}, {"y", from["y"]}});
+    p.Step(1);
+    for (int i = 1; i <= 10; ++i) {
+        const double t = i / 10.0;
+        p.Ask({{"op", "touch"}, {"phase", "move"}, {"x", from["x"].get<double>() + (to["x"].get<double>() - from["x"].get<double>()) * t},
+               {"y", from["y"]}});
+        p.Step(1);
+    }
+    p.Ask({{"op", "touch"}, {"phase", "up"}, {"x", to["x"]}, {"y", to["y"]}});
+    p.Step(20);
+    EXPECT_EQ(page(), 2);
+    EXPECT_EQ(p.Scores()["countFruit"], 1);
+    EXPECT_FALSE(p.Ui("CaseManager.OnRightArrowClick")["visible"].get<bool>());
+    // Half a second after a swipe, taps pick again.
+    p.Step(15);
+    ASSERT_TRUE(p.TapProduce("Mushroom"));
+    p.Step(10);
+    EXPECT_EQ(p.Scores()["countFruit"], 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, BarCase,
+                         ::testing::Values(ScreenCase{540, 960}, ScreenCase{1080, 2340}, ScreenCase{1536, 2048}),
+                         [](const ::testing::TestParamInfo<ScreenCase>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
+}  // namespace
+}  // namespace vt::testing
+
+namespace vt::testing {
+namespace {
+
+// The row's cut ends once: a second finish in the same frame (the button and
+// a full bar together) scores nothing more and starts no second journey.
+TEST(BarRowHandOver, ASecondFinishInOneFrameScoresNothing) {
+    headless::HeadlessDriver driver(GameOptions{});
+    BarPlayer p(driver);
+    PastTheTutorial(p, {0, 1, 2}, false);
+    EnterBar(p);
+    PickThree(p, 3);
+    p.Step(70);
+    p.DragOnBoard(2000, [&] { return p.Ui("BarManager.OnCuttingDoneClicked")["visible"].get<bool>(); });
+    const float fill = p.Knife()["lastFillAmount"].get<float>();
+    BarManager::Instance()->OnCuttingDoneClicked();
+    BarManager::Instance()->OnCuttingDoneClicked();
+    BarManager::Instance()->StartCookingStep();
+    p.Step(2);
+    EXPECT_EQ(p.Scores()["CuttingScore"], bar::CuttingPoints(fill));
+    EXPECT_EQ(PlayerBar::Instance()->RunningSequenceCount(), 1u);
 }
 
 }  // namespace
