@@ -117,6 +117,7 @@ void BuildGameScene(Scene& scene) {
     BuildAdsContent(ctx);  // before the bar, whose button opens the early-entry pop-up
     BuildBarContent(ctx);
     BuildPresentationContent(ctx);
+    BuildDebugTools(ctx);
     BuildScreenFit(ctx);
 
     root->SetActive(true);

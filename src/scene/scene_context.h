@@ -27,6 +27,8 @@ void BuildBarContent(SceneContext& ctx);
 void BuildEventsContent(SceneContext& ctx);
 // Title overlay, settings panel and the other screen-level presentation.
 void BuildPresentationContent(SceneContext& ctx);
+// The test buttons; nothing unless the game was started with --debug.
+void BuildDebugTools(SceneContext& ctx);
 // The bar's early-entry ad pop-up ("PopupViewAds") and the banner spacers.
 void BuildAdsContent(SceneContext& ctx);
 // Keeps the head-up display and the pop-ups inside the screen's safe area:
