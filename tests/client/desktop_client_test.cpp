@@ -122,6 +122,46 @@ TEST_F(DesktopClient, RendersTheFarmAndWritesAScreenshot) {
     EXPECT_NE(rowSum(60), rowSum(480));
 }
 
+// Summed colour steps between neighbouring pixels over some rows: what text
+// and icons lose when they are drawn small and scaled up.
+long Sharpness(const Decoded& png, int fromRow, int toRow) {
+    long sum = 0;
+    for (int y = fromRow; y < toRow; ++y)
+        for (int x = 1; x < png.width; ++x)
+            for (int c = 0; c < 3; ++c)
+                sum += std::abs(png.rgba[(y * png.width + x) * 4 + c] - png.rgba[(y * png.width + x - 1) * 4 + c]);
+    return sum;
+}
+
+// With a pixel budget below the window, the world is drawn small and scaled up
+// to the whole window, while the HUD over it stays as sharp as at full size.
+TEST_F(DesktopClient, AWorldPixelBudgetScalesTheWorldButNotTheUi) {
+    auto shoot = [&](const std::string& budget) {
+        const fs::path shot = dir / ("farm-" + budget + ".png");
+        testing::ChildProcess client(UnderXvfb(xvfb, {VT_BINARY, "--data-dir", (dir / ("save" + budget)).string(), "--screen",
+                                                      "540x960", "--view", "farm", "--world-pixels", budget, "--screenshot",
+                                                      shot.string(), "--frames", "20"}));
+        EXPECT_EQ(client.Wait(), 0);
+        return ReadPng(shot);
+    };
+    const Decoded full = shoot("0"), scaled = shoot("60000");
+    ASSERT_EQ(scaled.width, 540);
+    ASSERT_EQ(scaled.height, 960);
+    ASSERT_EQ(full.rgba.size(), scaled.rgba.size());
+    // The top bar's texts and icons keep their edges.
+    EXPECT_GT(Sharpness(scaled, 0, 90), Sharpness(full, 0, 90) * 9 / 10);
+    // The farm in the middle is the same picture, drawn at a tenth of the
+    // pixels: the same colours on the whole, but not pixel for pixel.
+    long differing = 0, sumFull = 0, sumScaled = 0;
+    for (std::size_t i = 300u * 540 * 4; i < 700u * 540 * 4; ++i) {
+        differing += full.rgba[i] != scaled.rgba[i];
+        sumFull += full.rgba[i];
+        sumScaled += scaled.rgba[i];
+    }
+    EXPECT_GT(differing, 1000);
+    EXPECT_NEAR(static_cast<double>(sumScaled) / sumFull, 1.0, 0.02);
+}
+
 TEST_F(DesktopClient, BenchRenderTimesTheSteadyFramesAfterTheWarmUp) {
     testing::ChildProcess client(UnderXvfb(xvfb, {VT_BINARY, "--data-dir", (dir / "save").string(), "--screen", "270x480",
                                                   "--view", "farm", "--bench-render", "12"}));
