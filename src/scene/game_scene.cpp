@@ -112,6 +112,7 @@ void BuildGameScene(Scene& scene) {
     SceneContext ctx{scene, root, farm, store, bar, canvas, *gm, ui};
     BuildFarmContent(ctx);
     BuildStoreContent(ctx);
+    BuildEventsContent(ctx);
     BuildAdsContent(ctx);  // before the bar, whose button opens the early-entry pop-up
     BuildBarContent(ctx);
     BuildPresentationContent(ctx);
@@ -125,6 +126,7 @@ void RegisterGameTemplates(Application& app) {
     RegisterFarmTemplates(app);
     RegisterStoreTemplates(app);
     RegisterBarTemplates(app);
+    RegisterEventsTemplates(app);
 }
 
 }  // namespace vt

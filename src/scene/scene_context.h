@@ -23,6 +23,8 @@ struct SceneContext {
 void BuildFarmContent(SceneContext& ctx);
 void BuildStoreContent(SceneContext& ctx);
 void BuildBarContent(SceneContext& ctx);
+// Thieves and the guard, gift boxes, the coin burst and the offline reward.
+void BuildEventsContent(SceneContext& ctx);
 // Title overlay, settings panel and the other screen-level presentation.
 void BuildPresentationContent(SceneContext& ctx);
 // The bar's early-entry ad pop-up ("PopupViewAds") and the banner spacers.
@@ -36,5 +38,6 @@ void MeasureScreenFit(Scene& scene);
 void RegisterFarmTemplates(Application& app);
 void RegisterStoreTemplates(Application& app);
 void RegisterBarTemplates(Application& app);
+void RegisterEventsTemplates(Application& app);
 
 }  // namespace vt

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/ui.h"
+#include "presentation/popup_view.h"
 #include "presentation/screen_fit.h"
 
 namespace vt {
@@ -60,6 +61,21 @@ public:
         l->SetSize({fontSize * std::max<std::size_t>(1, CharacterCount(text)) * 0.6f, fontSize * 1.2f});
         l->depth = depth;
         return l;
+    }
+    // A pop-up's root (shown and hidden, listed as a pop-up) with a backdrop
+    // that keeps touches off what is behind, and its body with a frame, where
+    // the content goes. Built hidden.
+    SceneObject* PopupWithBody(SceneObject* parent, const std::string& name, glm::vec2 size, int depth,
+                               SceneObject*& body) {
+        SceneObject* popup = Panel(parent, name, {0, 0}, size, depth);
+        popup->AddComponent<PopupView>();
+        UISprite* backdrop = Sprite(popup, name + ".backdrop", "popup_shade", {0, 0}, {2000, 3000}, 0);
+        backdrop->blocksTouches = true;
+        backdrop->SetColor({0, 0, 0, 0.5f});
+        body = PopupBody(popup);
+        Sprite(body, name + ".frame", "popup_frame", {0, 0}, size, 1);
+        popup->SetActive(false);
+        return popup;
     }
     // A button: the sprite and the button on one object, an optional caption below it.
     SceneObject* Button(SceneObject* parent, const std::string& name, const std::string& sprite,
