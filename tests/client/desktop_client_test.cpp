@@ -2,6 +2,7 @@
 // screenshot, and saves when it is terminated.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -122,17 +123,6 @@ TEST_F(DesktopClient, RendersTheFarmAndWritesAScreenshot) {
     EXPECT_NE(rowSum(60), rowSum(480));
 }
 
-// Summed colour steps between neighbouring pixels over some rows: what text
-// and icons lose when they are drawn small and scaled up.
-long Sharpness(const Decoded& png, int fromRow, int toRow) {
-    long sum = 0;
-    for (int y = fromRow; y < toRow; ++y)
-        for (int x = 1; x < png.width; ++x)
-            for (int c = 0; c < 3; ++c)
-                sum += std::abs(png.rgba[(y * png.width + x) * 4 + c] - png.rgba[(y * png.width + x - 1) * 4 + c]);
-    return sum;
-}
-
 // With a pixel budget below the window, the world is drawn small and scaled up
 // to the whole window, while the HUD over it stays as sharp as at full size.
 TEST_F(DesktopClient, AWorldPixelBudgetScalesTheWorldButNotTheUi) {
@@ -140,16 +130,25 @@ TEST_F(DesktopClient, AWorldPixelBudgetScalesTheWorldButNotTheUi) {
         const fs::path shot = dir / ("farm-" + budget + ".png");
         testing::ChildProcess client(UnderXvfb(xvfb, {VT_BINARY, "--data-dir", (dir / ("save" + budget)).string(), "--screen",
                                                       "540x960", "--view", "farm", "--world-pixels", budget, "--screenshot",
-                                                      shot.string(), "--frames", "20"}));
+                                                      shot.string(), "--frames", "150"}));
         EXPECT_EQ(client.Wait(), 0);
         return ReadPng(shot);
     };
+    // Past the loading cover that opens every start (2.1 s, 126 frames).
     const Decoded full = shoot("0"), scaled = shoot("60000");
     ASSERT_EQ(scaled.width, 540);
     ASSERT_EQ(scaled.height, 960);
     ASSERT_EQ(full.rgba.size(), scaled.rgba.size());
-    // The top bar's texts and icons keep their edges.
-    EXPECT_GT(Sharpness(scaled, 0, 90), Sharpness(full, 0, 90) * 9 / 10);
+    // The top bar's white texts are drawn pixel for pixel as at full size,
+    // whatever the world under them.
+    int textPixels = 0, same = 0;
+    for (std::size_t i = 0; i < 90u * 540 * 4; i += 4) {
+        if (full.rgba[i] < 235 || full.rgba[i + 1] < 235 || full.rgba[i + 2] < 235) continue;
+        ++textPixels;
+        same += std::equal(&full.rgba[i], &full.rgba[i + 3], &scaled.rgba[i]);
+    }
+    EXPECT_GT(textPixels, 200);
+    EXPECT_GE(same, textPixels * 99 / 100);
     // The farm in the middle is the same picture, drawn at a tenth of the
     // pixels: the same colours on the whole, but not pixel for pixel.
     long differing = 0, sumFull = 0, sumScaled = 0;
