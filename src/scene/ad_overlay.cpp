@@ -5,6 +5,7 @@
 #include "platform/device.h"
 #include "platform/simulated_services.h"
 #include "scene/ui_builder.h"
+#include "services/popup_view_ads.h"
 
 namespace vt {
 namespace {
@@ -69,9 +70,11 @@ void InstallAdOverlay(Scene& scene) {
     overlay->adGroup = ad;
     ad->SetActive(false);
 
-    SceneObject* bottom = ui.Anchor(canvas, "AdOverlay.bannerAnchor", UIAnchor::Side::Bottom, {0, 45});
-    SceneObject* strip = ui.Panel(bottom, "AdOverlay.bannerStrip", {0, 0}, {2000, 90}, kDepth - 1);
-    UISprite* back = ui.Sprite(strip, "AdOverlay.bannerBack", "popup_veil", {0, 0}, {2000, 90}, 0);
+    // Where the game's bottom banner bar holds its place.
+    SceneObject* bottom = ui.Anchor(canvas, "AdOverlay.bannerAnchor", UIAnchor::Side::Bottom, {0, BannerCentreFromBottom()});
+    bottom->AddComponent<BotBanner>();
+    SceneObject* strip = ui.Panel(bottom, "AdOverlay.bannerStrip", {0, 0}, {2000, kBannerHeight}, kDepth - 1);
+    UISprite* back = ui.Sprite(strip, "AdOverlay.bannerBack", "popup_veil", {0, 0}, {2000, kBannerHeight}, 0);
     back->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
     UILabel* label = ui.Label(strip, "AdOverlay.bannerLabel", t.banner, {0, 0}, 34, 1);
     label->SetColor({0.35f, 0.35f, 0.35f, 1.0f});

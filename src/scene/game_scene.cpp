@@ -55,7 +55,7 @@ void BuildHud(UiBuilder& ui, SceneObject* canvas, GameManager& gm) {
     coinManager->CoinText = ui.Label(coins, "CoinManager.CoinText", "500", {20, 0}, 40);
     gm.gameLevelText = ui.Label(top, "GameManager.gameLevelText", "游戏等级.1", {150, 0}, 34);
 
-    SceneObject* bottom = ui.Anchor(canvas, "HUD.Bottom", UIAnchor::Side::Bottom, {0, 130});
+    SceneObject* bottom = ui.Anchor(canvas, "HUD.Bottom", UIAnchor::Side::Bottom, {0, kHudBottomY});
     SceneObject* store = ui.Button(bottom, "GameManager.OnButtonStoreClick", "btn_store", "STORE", {-170, 0}, {150, 150});
     store->GetComponent<UIButton>()->onClick.Add(&gm, &GameManager::OnButtonStoreClick);
     SceneObject* farm = ui.Button(bottom, "GameManager.OnButtonFarmClick", "btn_farm", "FARM", {0, 0}, {150, 150});
