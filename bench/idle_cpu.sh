@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # CPU share of the desktop client while its window shows a still screen: a
-# 540 x 960 window under Xvfb on Mesa's software renderer (two threads), a
-# fresh save, measured over N seconds once start-up is over.
+# window under Xvfb on Mesa's software renderer, two threads pinned to two cores
+# as bench/render_frames.sh runs it, a fresh save, measured over N seconds once
+# start-up is over. VT_SCREEN=WxH changes the window (default 540x960).
 #   bench/idle_cpu.sh [seconds] [title|farm|store] [script]   (default: 10 title)
 # A script of protocol lines (as for --script) sets the screen up first, e.g.
 # one that opens a pop-up. Build first (./test.sh or cmake --build --preset default).
@@ -14,9 +15,12 @@ view=${2:-title}
 script=${3:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-args=(--data-dir "$work/save" --view "$view")
+screen=${VT_SCREEN:-540x960}
+args=(--data-dir "$work/save" --view "$view" --screen "$screen")
+cores=0,1
+[ "$(nproc)" -ge 2 ] || cores=0
 [ -z "$script" ] || args+=(--script "$(realpath "$script")")
-LP_NUM_THREADS=2 xvfb-run -a -s "-screen 0 540x960x24" bash -c '
+LP_NUM_THREADS=2 taskset -c "$cores" xvfb-run -a -s "-screen 0 ${screen}x24" bash -c '
     log=$1 seconds=$2
     shift 2
     "$@" >"$log" 2>&1 &

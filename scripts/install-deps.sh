@@ -11,6 +11,7 @@ PACKAGES=(
   libglm-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri
+  clang libclang-rt-14-dev
   valgrind
 )
 

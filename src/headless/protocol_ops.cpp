@@ -154,7 +154,7 @@ json ProtocolOps::Click(const json& r) {
 json ProtocolOps::State(const json&) {
     json userData = json::object();
     for (const auto& [key, value] : UserData::Snapshot()) {
-        std::visit([&](const auto& v) { userData[key] = v; }, value);
+        std::visit([&, &key = key](const auto& v) { userData[key] = v; }, value);
     }
     json popups = json::array();
     for (PopupView* p : CurrentScene().FindObjectsOfType<PopupView>()) popups.push_back(p->Object().Name());

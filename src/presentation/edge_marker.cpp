@@ -77,7 +77,7 @@ void EdgeMarker::PointAt(std::optional<glm::vec2> target) {
     std::optional<EdgePlacement> at;
     if (target) {
         const SafeAreaInsets safe = SafeAreaInsetsFor(Screen::Width(), Screen::Height());
-        const EdgeInsets insets{reach, reach, safe.top + reach, safe.bottom + reach};
+        const EdgeInsets insets{reach, reach, safe.top + reach, safe.bottom + bottomReserve + reach};
         at = EdgeMarkerPlacement(*target, Canvas::UnitsSize(), insets);
         if (at) at->position = PullClearOf(at->position, HudRects());
     }

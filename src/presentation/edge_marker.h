@@ -51,6 +51,9 @@ public:
     // The HUD's groups; the marker covers none of their drawn widgets and
     // keeps inside the safe area.
     std::vector<Ref<SceneObject>> keepClearOf;
+    // UI units above the safe area's bottom edge held for the banner, kept
+    // whether or not one shows.
+    float bottomReserve = 0.0f;
 
     void LateUpdate() override;
     // Shows the marker for a target at a UI point (origin at the screen's

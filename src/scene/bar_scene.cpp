@@ -116,14 +116,19 @@ glm::vec3 CaseSlot(int crop) {
             slot < 2 ? -0.5f : 0.5f};
 }
 
-SceneObject* BarProduce(Scene& scene, SceneObject* parent, FieldType crop) {
+// Three of each crop, side by side in its slot: a row may take all three.
+constexpr int kPerCrop = 3;
+
+SceneObject* BarProduce(Scene& scene, SceneObject* parent, FieldType crop, int copy) {
     const std::string name(kFieldTypeNames[static_cast<std::size_t>(crop)]);
-    SceneObject* o = Solid(scene, parent, name, BarProduceMesh(crop), CaseSlot(static_cast<int>(crop)));
+    const glm::vec3 offset(0.28f * static_cast<float>(copy - 1), 0.0f, 0.12f * static_cast<float>(copy % 2));
+    SceneObject* o = Solid(scene, parent, name, BarProduceMesh(crop), CaseSlot(static_cast<int>(crop)) + offset);
+    o->SetLocalScale(glm::vec3(0.75f));
     o->SetTag("Fruit");
     auto* fruit = o->AddComponent<Fruit>();
     fruit->IsFruitOfBar = true;
     fruit->fruitType = crop;
-    o->AddComponent<SphereCollider>()->SetRadius(0.4f);
+    o->AddComponent<SphereCollider>()->SetRadius(0.3f);
     return o;
 }
 
@@ -165,11 +170,14 @@ SceneObject* DoneButton(UiBuilder& ui, SceneObject* parent, const std::string& n
 
 SceneObject* Gauge(UiBuilder& ui, SceneObject* parent, const std::string& owner, CookerBase& cooker) {
     SceneObject* group = ui.Panel(parent, owner + ".fillGroup", {0, 650}, {420, 60}, 14);
-    ui.Sprite(group, owner + ".gaugeCold", "gauge_cold", {-111, 0}, {162, 36}, 14);
-    ui.Sprite(group, owner + ".gaugeHot", "gauge_hot", {78, 0}, {216, 36}, 14);
-    ui.Sprite(group, owner + ".gaugeBurn", "gauge_burn", {188, 0}, {14, 36}, 14);
+    // Cold up to -30, the hot zone to 170, burnt beyond: the cursor's numbers.
+    ui.Sprite(group, owner + ".gaugeCold", "white", {-111, 0}, {162, 40}, 14)->SetColor(Rgb(0x6FB7E8));
+    ui.Sprite(group, owner + ".gaugeHot", "white", {70, 0}, {200, 40}, 14)->SetColor(Rgb(0xF5A030));
+    ui.Sprite(group, owner + ".gaugeBurn", "white", {180, 0}, {20, 40}, 14)->SetColor(Rgb(0xE04030));
     cooker.fillGroup = group;
-    cooker.fillCursor = &ui.Sprite(group, owner + ".fillCursor", "gauge_cursor", {CookerBase::kCursorStart, 0}, {18, 56}, 15)->Object();
+    UISprite* cursor = ui.Sprite(group, owner + ".fillCursor", "white", {CookerBase::kCursorStart, 0}, {14, 64}, 15);
+    cursor->SetColor(Rgb(0x303030));
+    cooker.fillCursor = &cursor->Object();
     group->SetActive(false);
     return group;
 }
@@ -179,7 +187,8 @@ SceneObject* Gauge(UiBuilder& ui, SceneObject* parent, const std::string& owner,
 void RegisterBarTemplates(Application& app) {
     app.RegisterTemplate(CaseManager::kFruitReload, [](Scene& scene, SceneObject* parent) {
         SceneObject* group = scene.CreateObject("FruitReload", parent);
-        for (FieldType crop : kAllFieldTypes) BarProduce(scene, group, crop);
+        for (FieldType crop : kAllFieldTypes)
+            for (int copy = 0; copy < kPerCrop; ++copy) BarProduce(scene, group, crop, copy);
         return group;
     });
 }

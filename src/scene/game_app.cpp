@@ -14,6 +14,7 @@
 #include "scene/ad_overlay.h"
 #include "scene/game_scene.h"
 #include "scene/sound_bank.h"
+#include "presentation/localization.h"
 
 namespace vt {
 namespace {
@@ -41,6 +42,7 @@ GameApp::GameApp(const GameOptions& options) {
     store_ = options.dataDir.empty() ? MakeMemorySettingsStore() : OpenSqliteSettingsStore(StorePath(options.dataDir));
     SettingsStore::SetCurrent(store_.get());
     UserData::ResetCache();
+    Localization::UseSavedOrSystem();
 
     app_ = std::make_unique<Application>();
     // Input first: the UI routes this frame's pointer in its own BeginFrame.

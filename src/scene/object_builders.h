@@ -6,7 +6,9 @@
 #include <glm/glm.hpp>
 
 #include "platform/engine.h"
+#include "platform/physics.h"
 #include "platform/render.h"
+#include "presentation/localized_text.h"
 
 namespace vt {
 
@@ -32,6 +34,20 @@ inline TextMesh* Text(Scene& scene, SceneObject* parent, const std::string& name
     auto* t = o->AddComponent<TextMesh>();
     t->text = text;
     return t;
+}
+
+// A walking character's body: a trigger capsule the physics queries find,
+// moved kinematically by its component.
+inline Rigidbody* WalkerBody(SceneObject* o) {
+    auto* body = o->AddComponent<CapsuleCollider>();
+    body->SetIsTrigger(true);
+    body->SetRadius(0.4f);
+    body->SetHeight(1.8f);
+    body->SetCenter({0.0f, 1.0f, 0.0f});
+    auto* rig = o->AddComponent<Rigidbody>();
+    rig->SetIsKinematic(true);
+    rig->SetUseGravity(false);
+    return rig;
 }
 
 }  // namespace vt

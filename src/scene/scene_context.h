@@ -30,6 +30,8 @@ struct SceneContext {
 void BuildFarmContent(SceneContext& ctx);
 void BuildStoreContent(SceneContext& ctx);
 void BuildBarContent(SceneContext& ctx);
+// Thieves and the guard, gift boxes, the coin burst and the offline reward.
+void BuildEventsContent(SceneContext& ctx);
 // Title overlay, settings panel and the other screen-level presentation.
 void BuildPresentationContent(SceneContext& ctx);
 // The bar's early-entry ad pop-up ("PopupViewAds") and the banner spacers.
@@ -43,5 +45,6 @@ void MeasureScreenFit(Scene& scene);
 void RegisterFarmTemplates(Application& app);
 void RegisterStoreTemplates(Application& app);
 void RegisterBarTemplates(Application& app);
+void RegisterEventsTemplates(Application& app);
 
 }  // namespace vt

@@ -44,7 +44,10 @@ void BuildScreenFit(SceneContext& ctx) {
     std::vector<Ref<SceneObject>> hud;
     for (const char* name : {"HUD.Top", "HUD.Bottom", "TitleManager.menu", "StoreItemAmountManager.anchor", "GameManager.dragTUT"})
         if (SceneObject* group = ctx.root->FindDescendant(name)) hud.emplace_back(group);
-    for (EdgeMarker* marker : ctx.scene.FindObjectsOfType<EdgeMarker>(true)) marker->keepClearOf = hud;
+    for (EdgeMarker* marker : ctx.scene.FindObjectsOfType<EdgeMarker>(true)) {
+        marker->keepClearOf = hud;
+        marker->bottomReserve = kBannerHeight;
+    }
     // A pop-up without a body of its own (no full-screen veil to keep out of
     // the fit, or one tall enough to cover the screen when shrunk) fits as a whole.
     for (PopupView* popup : ctx.scene.FindObjectsOfType<PopupView>(true))

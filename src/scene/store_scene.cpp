@@ -114,15 +114,7 @@ void BuildStorePlayer(SceneContext& ctx, const StoreLayout& layout, StoreManager
     auto* player = o->AddComponent<PlayerStore>();
     // The model turns to face the walk; the body, which the camera follows, does not.
     player->animator = Model(scene, o, "PlayerStore.animator", "store_player")->AddComponent<Animator>();
-    auto* body = o->AddComponent<CapsuleCollider>();
-    body->SetIsTrigger(true);
-    body->SetRadius(0.4f);
-    body->SetHeight(1.8f);
-    body->SetCenter({0.0f, 1.0f, 0.0f});
-    auto* rig = o->AddComponent<Rigidbody>();
-    rig->SetIsKinematic(true);
-    rig->SetUseGravity(false);
-    player->rig = rig;
+    player->rig = WalkerBody(o);
 
     SceneObject* arrow =
         ModelAt(scene, o, "PlayerStore.ArrowTut", "guide_arrow", layout.playerStart + glm::vec3(0, 0.05f, 0));

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "platform/ui.h"
+#include "presentation/localized_text.h"
+#include "presentation/popup_view.h"
 #include "presentation/screen_fit.h"
 
 namespace vt {
@@ -61,6 +63,21 @@ public:
         l->depth = depth;
         return l;
     }
+    // A pop-up's root (shown and hidden, listed as a pop-up) with a backdrop
+    // that keeps touches off what is behind, and its body with a frame, where
+    // the content goes. Built hidden.
+    SceneObject* PopupWithBody(SceneObject* parent, const std::string& name, glm::vec2 size, int depth,
+                               SceneObject*& body) {
+        SceneObject* popup = Panel(parent, name, {0, 0}, size, depth);
+        popup->AddComponent<PopupView>();
+        UISprite* backdrop = Sprite(popup, name + ".backdrop", "popup_shade", {0, 0}, {2000, 3000}, 0);
+        backdrop->blocksTouches = true;
+        backdrop->SetColor({0, 0, 0, 0.5f});
+        body = PopupBody(popup);
+        Sprite(body, name + ".frame", "popup_frame", {0, 0}, size, 1);
+        popup->SetActive(false);
+        return popup;
+    }
     // A button: the sprite and the button on one object, an optional caption below it.
     SceneObject* Button(SceneObject* parent, const std::string& name, const std::string& sprite,
                         const std::string& caption, glm::vec2 at, glm::vec2 size, int depth = 2) {
@@ -76,6 +93,25 @@ public:
         const float fontSize = std::max(size.y * 0.25f, std::min(28.0f, across));
         if (!caption.empty()) Label(&s->Object(), name + ".caption", caption, {0, 0}, fontSize, depth + 1);
         return &s->Object();
+    }
+    // The same, with a text from the language tables that follows the player's
+    // language; it shrinks rather than run out of its box in a longer language.
+    UILabel* Label(SceneObject* parent, const std::string& name, const TextKey& text, glm::vec2 at, float fontSize,
+                   int depth = 1, float maxWidth = 0.0f) {
+        UILabel* l = Label(parent, name, Localization::Format(text.key, text.args), at, fontSize, depth);
+        if (maxWidth > 0.0f) l->SetMaxWidth(maxWidth);
+        SetLocalizedText(l, text.key, text.args);
+        return l;
+    }
+    SceneObject* Button(SceneObject* parent, const std::string& name, const std::string& sprite,
+                        const TextKey& caption, glm::vec2 at, glm::vec2 size, int depth = 2) {
+        SceneObject* b = Button(parent, name, sprite, Localization::Format(caption.key, caption.args), at, size, depth);
+        if (SceneObject* c = b->FindDescendant(name + ".caption")) {
+            auto* label = c->GetComponent<UILabel>();
+            label->SetMaxWidth(size.x * 0.85f);
+            SetLocalizedText(label, caption.key, caption.args);
+        }
+        return b;
     }
 
 private:

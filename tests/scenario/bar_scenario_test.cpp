@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "bar/bar_manager.h"
+#include "bar/bar_rules.h"
+#include "bar/player_bar.h"
+
 #include "scenario/bar_player.h"
 
 namespace vt::testing {
@@ -29,15 +33,15 @@ void EnterBar(BarPlayer& p) {
     ASSERT_EQ(p.Scene(), "Bar");
 }
 
-// Taps the row's ordered crop, then others, until three are on the board.
-void PickThree(BarPlayer& p, int unlockedCount) {
+// Taps the row's ordered crop, then the other `crops` in the case, up to `most` items.
+void PickThree(BarPlayer& p, std::initializer_list<int> crops, int most = 3) {
     const json bar = p.Bar();
     const int wanted = bar["SelectList"][bar["CookingIndex"].get<int>()].get<int>();
     ASSERT_TRUE(p.TapProduce(kCrops[wanted]));
     p.Step(10);
-    for (int crop = 0, picked = 1; crop < unlockedCount && picked < 3; ++crop) {
-        if (crop == wanted) continue;
-        // A crop on a later page: page by the arrow first.
+    int picked = 1;
+    for (int crop : crops) {
+        if (crop == wanted || picked >= most) continue;
         ASSERT_TRUE(p.TapProduce(kCrops[crop]));
         p.Step(10);
         ++picked;
@@ -150,7 +154,7 @@ TEST(BarScenario, HoldingWithoutLettingGoBurnsTheDish) {
     EnterBar(p);
     ASSERT_EQ(p.Bar()["SelectList"].size(), 2u);
     EXPECT_FALSE(p.Bar()["NeedCheckFullScore"].get<bool>());
-    PickThree(p, 2);
+    PickThree(p, {0, 1});
     // Two picked: the select-done button ends the selection early.
     ASSERT_TRUE(p.Click("BarManager.OnSelectDoneClicked"));
     p.Step(70);
@@ -208,6 +212,12 @@ void QuitAndCheck(BarPlayer& p, const std::string& from) {
     // The button waits again: 29:59 a second after leaving.
     p.Step(60);
     EXPECT_EQ(p.Ui("ButtonGoToBar.timeText")["text"], "29:59");
+    // While it waits, the button opens the early-entry pop-up instead.
+    ASSERT_TRUE(p.Click("ButtonGoToBar.OnClick"));
+    EXPECT_EQ(p.State()["popups"], json::array({"PopupViewAds"}));
+    EXPECT_EQ(p.Scene(), from);
+    ASSERT_TRUE(p.Click("PopupViewAds.OnButtonClosePopupClick"));
+    EXPECT_EQ(p.State()["popups"], json::array());
 }
 
 enum class QuitAt { Selecting, Cutting, Cooking, Pouring };
@@ -225,7 +235,7 @@ TEST_P(BarQuit, ClearsTheVisitAndReturnsWhereItCameFrom) {
         ASSERT_EQ(p.Scene(), "Store");
     }
     EnterBar(p);
-    PickThree(p, GetParam() == QuitAt::Selecting ? 1 : 3);
+    PickThree(p, {0, 1, 2}, GetParam() == QuitAt::Selecting ? 1 : 3);
     if (GetParam() != QuitAt::Selecting) {
         p.Step(70);
         p.DragOnBoard(90);
@@ -273,7 +283,7 @@ json PlayARow() {
     BarPlayer p(driver);
     PastTheTutorial(p, {0, 1, 2}, false);
     EnterBar(p);
-    PickThree(p, 3);
+    PickThree(p, {0, 1, 2});
     p.Step(70);
     CutUntilDone(p);
     const json bar = p.Bar();
@@ -295,6 +305,149 @@ TEST(BarScenario, AReplayedRowEndsInTheSameState) {
     const json second = PlayARow();
     EXPECT_GT(first["pieces"].size(), 3u);
     EXPECT_EQ(first, second);
+}
+
+}  // namespace
+}  // namespace vt::testing
+
+namespace vt::testing {
+namespace {
+
+struct ScreenCase {
+    int width, height;
+};
+
+class BarCase : public ::testing::TestWithParam<ScreenCase> {};
+
+// With every crop unlocked the case has three pages; the arrows and a swipe
+// page it, and produce on a later page is picked where it is shown.
+TEST_P(BarCase, PagesByArrowsAndSwipeAndPicksFromTheShownPage) {
+    GameOptions options;
+    options.screenWidth = GetParam().width;
+    options.screenHeight = GetParam().height;
+    headless::HeadlessDriver driver(options);
+    BarPlayer p(driver);
+    PastTheTutorial(p, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, false);
+    EnterBar(p);
+    auto page = [&] { return p.Component("CaseManager", "CaseManager")["caseIndex"].get<int>(); };
+    EXPECT_EQ(p.Component("CaseManager", "CaseManager")["totalPage"], 3);
+    EXPECT_FALSE(p.Ui("CaseManager.OnLeftArrowClick")["visible"].get<bool>());
+    ASSERT_TRUE(p.Click("CaseManager.OnRightArrowClick"));
+    p.Step(20);
+    EXPECT_EQ(page(), 1);
+    EXPECT_TRUE(p.Ui("CaseManager.OnLeftArrowClick")["visible"].get<bool>());
+    // Page 1 holds avocado to lotus root: the avocado is tapped where it shows.
+    ASSERT_TRUE(p.TapProduce("Avocado"));
+    p.Step(10);
+    EXPECT_EQ(p.Scores()["countFruit"], 1);
+
+    // A swipe to the left across the case turns to the last page, and its
+    // release picks nothing.
+    const json caseAt = p.BarObject("CaseManager.dragArea")["position"];
+    const json from = p.Screen(json::array({caseAt[0].get<double>() + 1.5, caseAt[1], caseAt[2]}));
+    const json to = p.Screen(json::array({caseAt[0].get<double>() - 1.5, caseAt[1], caseAt[2]}));
+    p.Ask({{"op", "touch"}, {"phase", "down"}, {"x", from["x"]}, {"y", from["y"]}});
+    p.Step(1);
+    for (int i = 1; i <= 10; ++i) {
+        const double t = i / 10.0;
+        p.Ask({{"op", "touch"}, {"phase", "move"}, {"x", from["x"].get<double>() + (to["x"].get<double>() - from["x"].get<double>()) * t},
+               {"y", from["y"]}});
+        p.Step(1);
+    }
+    p.Ask({{"op", "touch"}, {"phase", "up"}, {"x", to["x"]}, {"y", to["y"]}});
+    p.Step(20);
+    EXPECT_EQ(page(), 2);
+    EXPECT_EQ(p.Scores()["countFruit"], 1);
+    EXPECT_FALSE(p.Ui("CaseManager.OnRightArrowClick")["visible"].get<bool>());
+    // Half a second after a swipe, taps pick again.
+    p.Step(15);
+    ASSERT_TRUE(p.TapProduce("Mushroom"));
+    p.Step(10);
+    EXPECT_EQ(p.Scores()["countFruit"], 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, BarCase,
+                         ::testing::Values(ScreenCase{540, 960}, ScreenCase{1080, 2340}, ScreenCase{1536, 2048}),
+                         [](const ::testing::TestParamInfo<ScreenCase>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
+}  // namespace
+}  // namespace vt::testing
+
+namespace vt::testing {
+namespace {
+
+// The row's cut ends once: a second finish in the same frame (the button and
+// a full bar together) scores nothing more and starts no second journey.
+TEST(BarRowHandOver, ASecondFinishInOneFrameScoresNothing) {
+    headless::HeadlessDriver driver(GameOptions{});
+    BarPlayer p(driver);
+    PastTheTutorial(p, {0, 1, 2}, false);
+    EnterBar(p);
+    PickThree(p, {0, 1, 2});
+    p.Step(70);
+    p.DragOnBoard(2000, [&] { return p.Ui("BarManager.OnCuttingDoneClicked")["visible"].get<bool>(); });
+    const float fill = p.Knife()["lastFillAmount"].get<float>();
+    BarManager::Instance()->OnCuttingDoneClicked();
+    BarManager::Instance()->OnCuttingDoneClicked();
+    BarManager::Instance()->StartCookingStep();
+    p.Step(2);
+    EXPECT_EQ(p.Scores()["CuttingScore"], bar::CuttingPoints(fill));
+    EXPECT_EQ(PlayerBar::Instance()->RunningSequenceCount(), 1u);
+}
+
+// The old way back to the store loaded a scene that does not exist; it now
+// leaves the bar the way every visit ends.
+TEST(BarRowHandOver, BackToStoreLeavesTheBarForThePreviousScene) {
+    headless::HeadlessDriver driver(GameOptions{});
+    BarPlayer p(driver);
+    PastTheTutorial(p, {0, 1, 2}, false);
+    EnterBar(p);
+    PlayerBar::Instance()->OnButtonBackToStoreClicked();
+    p.Step(2);
+    EXPECT_EQ(p.Scene(), "Farm");
+    EXPECT_EQ(p.Ui("ButtonGoToBar.timeText")["text"], "30:00");
+}
+
+}  // namespace
+}  // namespace vt::testing
+
+namespace vt::testing {
+namespace {
+
+// The bar tutorial's order played through: salad, then tomato, each picked,
+// cut and cooked, until the dressing step takes over.
+TEST(BarTutorial, BothRowsCookedLeadToTheDressing) {
+    headless::HeadlessDriver driver(GameOptions{});
+    BarPlayer p(driver);
+    PastTheTutorial(p, {1, 2}, true);
+    EnterBar(p);
+    for (int row = 0; row < 2; ++row) {
+        ASSERT_EQ(p.Bar()["CookingIndex"], row);
+        EXPECT_EQ(p.View(), "cameraBasic");
+        // The arrow of the row being cooked.
+        EXPECT_TRUE(p.Ui("BarManager.ArrowIndicator_" + std::to_string(row))["visible"].get<bool>());
+        PickThree(p, {1, 2});  // the row's crop and the other one
+        if (p.Scores()["countFruit"].get<int>() < 3) ASSERT_TRUE(p.Click("BarManager.OnSelectDoneClicked"));
+        p.Step(70);
+        CutUntilDone(p);
+        const std::string cooker = CookerOf(p.Bar()["CookTypeList"][row].get<int>());
+        ASSERT_TRUE(WaitForCooker(p, cooker));
+        HoldToSuccess(p, cooker);
+        for (int i = 0; i < 80 && p.Bar()["CookingIndex"].get<int>() == row && p.Value("KEY_IsTutorialBar") == 1; ++i)
+            p.Step(10);
+    }
+    // Dressing: the tutorial moves on, the flavour row is the one in progress,
+    // and the bowl-done button follows a second later.
+    EXPECT_EQ(p.Value("KEY_IsTutorialBar"), 2);
+    EXPECT_TRUE(p.Ui("BarManager.ArrowIndicator_3")["visible"].get<bool>());
+    EXPECT_EQ(p.Component("RecipeItem_0", "RecipeItem")["state"], "done");
+    EXPECT_EQ(p.Component("RecipeItem_1", "RecipeItem")["state"], "done");
+    EXPECT_EQ(p.Component("RecipeItem_3", "RecipeItem")["state"], "cooking");
+    p.Step(70);
+    EXPECT_TRUE(p.Ui("BarManager.OnBowlDoneClicked")["visible"].get<bool>());
+    EXPECT_GT(p.Component("BowlManager", "BowlManager")["pieces"].get<int>(), 3);
 }
 
 }  // namespace

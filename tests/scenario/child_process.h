@@ -58,9 +58,14 @@ public:
 
     // Sends one line and returns the answer line (empty at end of output).
     std::string Ask(const std::string& line) {
-        const std::string withNewline = line + "\n";
-        if (write(toChild_, withNewline.data(), withNewline.size()) < 0) return {};
+        if (!Send(line)) return {};
         return ReadLine();
+    }
+    // Sends one line without waiting for its answer (to kill the game while
+    // it works on it).
+    bool Send(const std::string& line) {
+        const std::string withNewline = line + "\n";
+        return write(toChild_, withNewline.data(), withNewline.size()) >= 0;
     }
     std::string ReadLine() {
         std::string result;
@@ -73,6 +78,7 @@ public:
         toChild_ = -1;
     }
     void Signal(int sig) { kill(pid_, sig); }
+    pid_t Pid() const { return pid_; }
     // Exit status, or -signal when killed.
     int Wait() {
         int status = 0;

@@ -31,7 +31,7 @@ TEST_P(BannerSpacers, KeepInsideTheSafeArea) {
     const float bottom = CurrentScene().Find("BotBanner", true)->LocalPosition().y;
     EXPECT_NEAR(top, 568.0f - GetParam().top - half, 1e-3f);
     EXPECT_NEAR(bottom, -568.0f + GetParam().bottom + half, 1e-3f);
-    const SceneObject* strip = CurrentScene().Find("AdOverlay.bannerAnchor", true);
+    const SceneObject* strip = CurrentScene().Find("AdOverlay.bannerStrip", true);
     ASSERT_NE(strip, nullptr);
     EXPECT_NEAR(Canvas::UiPosition(*strip).y, -568.0f + GetParam().bottom + half, 1e-3f);
 }

@@ -577,6 +577,25 @@ void PriceRing(B& b) {
     b.Color(0x2ECC71).Ring({0, 0.025f, 0}, 0.84f, 0.96f, 32);
 }
 
+// A folded banknote: the thief's haul, scattered when he is caught.
+void CashBill(B& b) {
+    b.Color(0x58B368).Box({0, 0.06f, 0}, {0.5f, 0.08f, 0.28f});
+    b.Color(0xD9F2C4).Box({0, 0.06f, 0}, {0.16f, 0.085f, 0.29f});
+}
+
+// The bundle a thief carries on his back, one piece per ten coins over 30.
+void CashBundle(B& b) {
+    b.Color(0x8D6E63).Box({0, 0.3f, 0}, {0.55f, 0.6f, 0.35f});
+    b.Color(0xF4C430).Box({0, 0.62f, 0}, {0.3f, 0.08f, 0.3f});
+}
+
+void GiftBox(B& b) {
+    b.Color(0xE74C3C).Box({0, 0.45f, 0}, V(0.9f));
+    b.Color(0xF1C40F).Box({0, 0.45f, 0}, {0.94f, 0.94f, 0.18f});
+    b.Color(0xF1C40F).Box({0, 0.45f, 0}, {0.18f, 0.94f, 0.94f});
+    b.Color(0xF1C40F).Box({0, 0.98f, 0}, {0.36f, 0.14f, 0.36f});
+}
+
 using Maker = std::function<void(B&)>;
 
 const std::map<std::string, Maker, std::less<>>& Makers() {
@@ -604,6 +623,21 @@ const std::map<std::string, Maker, std::less<>>& Makers() {
             l.width = 1.2f;
             Figure(b, l);
         };
+        // Dark clothes and a beanie pulled low: no customer dresses like this.
+        m["thief"] = [](B& b) {
+            Look l{0xD8B08C, 0x222222, 0x1B1B1B, 0x111111, 0x3A3A3A, Hat::Beanie};
+            l.width = 0.9f;
+            Figure(b, l);
+        };
+        m["security"] = [](B& b) {
+            Look l{0xE0B48C, 0x1F3A93, 0x17202A, 0x2B1B0E, 0x1F3A93, Hat::Cap};
+            l.width = 1.15f;
+            l.height = 1.05f;
+            Figure(b, l);
+        };
+        m["cash"] = CashBill;
+        m["cash_bundle"] = CashBundle;
+        m["gift_box"] = GiftBox;
         for (int n = 2; n <= 10; ++n) m["customer_" + std::to_string(n)] = [n](B& b) { Figure(b, CustomerLook(n)); };
         for (const auto& crop : CropNames()) {
             for (const char* stage : {"seed", "young", "ripe"})
@@ -643,7 +677,7 @@ const std::map<std::string, Maker, std::less<>>& Makers() {
         m["guide_arrow"] = GuideArrow;
         m["stall_badge"] = StallBadge;
         m["price_ring"] = PriceRing;
-        for (const auto& [name, style] : GroundStyles()) m[name] = [style](B& b) { Ground(b, style, true); };
+        for (const auto& [name, style] : GroundStyles()) m[name] = [style = style](B& b) { Ground(b, style, true); };
         m["road"] = Road;
         m["fence"] = Fence;
         m["tree"] = Tree;
@@ -715,7 +749,8 @@ Mesh MarkerMesh() {
 bool IsGuideArrow(std::string_view name) { return name == "guide_arrow"; }
 
 bool IsFigure(std::string_view name) {
-    return name == "farmer" || name == "store_player" || name == "staff" || name == "vendor" ||
+    return name == "farmer" || name == "store_player" || name == "staff" || name == "vendor" || name == "thief" ||
+           name == "security" ||
            name.substr(0, 9) == "customer_";
 }
 
