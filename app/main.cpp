@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", options.dataDir, "folder of the save (default $XDG_DATA_HOME/veggie-tycoon)");
     cli.add_option("--screen", screen, "screen size in pixels, WxH (default 1080x1920 headless, 540x960 window)");
     cli.add_option("--lang", options.language, "system language: ja, zh or en")->check(CLI::IsMember({"ja", "zh", "en"}));
+    cli.add_flag("--debug", options.debug, "show the test buttons (add coins, raise the level, reset the save, ...)");
     cli.add_option("--device-model", options.deviceModel, "device model text (e.g. iPad8,1)");
     cli.add_option("--script", script, "headless: read protocol lines from this file instead of stdin; window: apply them after the first frame");
     cli.add_flag("--fullscreen", fullscreen, "start in full screen (window)");

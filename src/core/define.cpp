@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/device.h"
+#include "presentation/localization.h"
 
 namespace vt {
 namespace {
@@ -51,7 +52,8 @@ std::string Shorten(int value, int unit, int roundValue, const char* suffix) {
 
 }  // namespace
 
-bool Define::IsJapanese() { return Device::Language() == SystemLanguage::Japanese; }
+// The language the player sees: the saved choice, else the system's.
+bool Define::IsJapanese() { return Localization::Current() == Language::Japanese; }
 
 bool Define::IsIphoneX() {
     return static_cast<float>(Screen::Height()) / static_cast<float>(Screen::Width()) > 2.0f;

@@ -7,6 +7,7 @@
 #include "core/user_data.h"
 #include "platform/settings_store.h"
 #include "platform/tween.h"
+#include "presentation/localized_text.h"
 #include "services/ads_manager.h"
 
 namespace vt {
@@ -158,9 +159,10 @@ void GameManager::UpdateGameLevel(int value) {
         if (barnUpgradeTrigger) barnUpgradeTrigger->SetActive(false);
         return;
     }
-    if (gameLevelText) {
-        gameLevelText->SetText(value >= 13 ? std::string("游戏等级.最大") : "游戏等级." + std::to_string(value));
-    }
+    if (value >= 13)
+        SetLocalizedText(gameLevelText, "hud.game_level_max");
+    else
+        SetLocalizedText(gameLevelText, "hud.game_level", {std::to_string(value)});
     if (UnlockedCropCount() >= 2) CanShowCookingButtonAndUpgradeBarn();
 }
 

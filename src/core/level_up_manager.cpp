@@ -4,6 +4,7 @@
 #include "core/game_manager.h"
 #include "core/se_manager.h"
 #include "core/user_data.h"
+#include "presentation/localized_text.h"
 
 namespace vt {
 
@@ -67,12 +68,7 @@ void LevelUpManager::ShowPopup() {
         if (textLevelUp) SetLocalY(textLevelUp->Object(), 0.0f);
         if (bonusCoinLabel) SetLocalY(bonusCoinLabel->Object(), -85.0f);
         if (level == 13 && textLevelUp) {
-            if (Define::IsJapanese()) {
-                textLevelUp->SetText("最大レベルになりました");
-                if (auto* gm = GameManager::InstanceIfAny()) textLevelUp->SetFont(gm->japaneseFont);
-            } else {
-                textLevelUp->SetText("YOU HAVE UNLOCKED MAX LEVEL");
-            }
+            SetLocalizedText(textLevelUp, "levelup.max");
             textLevelUp->SetColor(Define::HexToColor("FF8C00"));
         }
     }

@@ -36,6 +36,27 @@ void TitleToggleButton::RefreshSprite(bool on) {
     if (_mybutton) _mybutton->SetAllSprites(name);
 }
 
+void TitleButtonLanguage::Start() {
+    Localization::OnLanguageChanged().Add(this, &TitleButtonLanguage::Refresh);
+    Refresh(Localization::Current());
+}
+
+void TitleButtonLanguage::OnDestroy() {
+    Localization::OnLanguageChanged().Remove(this, &TitleButtonLanguage::Refresh);
+    ButtonAssistant::OnDestroy();
+}
+
+void TitleButtonLanguage::OnClick() {
+    ButtonAssistant::OnClick();
+    Localization::Choose(language);
+}
+
+void TitleButtonLanguage::Refresh(Language current) {
+    const char* name = current == language ? "btn_get" : "btn_upgrade";
+    if (auto* sprite = Object().GetComponent<UISprite>()) sprite->SetSpriteName(name);
+    if (auto* button = Object().GetComponent<UIButton>()) button->SetAllSprites(name);
+}
+
 void TitleButtonSound::Start() {
     TitleToggleButton::Start();
     RefreshSprite(!UserData::IsMute());

@@ -6,6 +6,7 @@
 
 #include "core/button_assistant.h"
 #include "core/title_manager.h"
+#include "presentation/localization.h"
 
 namespace vt {
 
@@ -53,6 +54,21 @@ class TitleButtonVibrate : public TitleToggleButton {
 public:
     void Start() override;
     void OnClick() override;
+};
+
+// One button of the settings' language row: a press switches every text on
+// screen to its language at once and keeps the choice. The chosen language's
+// button shows "btn_get", the others "btn_upgrade".
+class TitleButtonLanguage : public ButtonAssistant {
+public:
+    Language language = Language::Chinese;
+    void Start() override;
+    void OnClick() override;
+    void OnDestroy() override;
+    void Inspect(Inspector& out) const override { out.Field("language", LanguageCode(language)); }
+
+private:
+    void Refresh(Language current);
 };
 
 class TitleButtonHelp : public ButtonAssistant {

@@ -1,5 +1,7 @@
 #include "core/upgrade_button.h"
 
+#include "presentation/localized_text.h"
+
 namespace vt {
 namespace {
 void SetLocalX(SceneObject& o, float x) {
@@ -10,7 +12,7 @@ void SetLocalX(SceneObject& o, float x) {
 }  // namespace
 
 void UpgradeButton::SetPriceText(const std::string& priceText) {
-    if (coinNeedText) coinNeedText->SetText(priceText);
+    SetPlainText(coinNeedText.Get(), priceText);
 }
 
 void UpgradeButton::SetButtonEnable(bool value, bool isMax) {
@@ -23,7 +25,7 @@ void UpgradeButton::SetButtonEnable(bool value, bool isMax) {
     if (value || !isMax) return;
     if (coinIcon) coinIcon->SetActive(false);
     if (coinNeedText) {
-        coinNeedText->SetText("MAX");
+        SetLocalizedText(coinNeedText, "max");
         SetLocalX(coinNeedText->Object(), 0.0f);
     }
 }

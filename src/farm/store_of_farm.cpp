@@ -9,6 +9,7 @@
 #include "farm/farm_sound.h"
 #include "farm/staff_manager.h"
 #include "platform/settings_store.h"
+#include "presentation/localized_text.h"
 
 namespace vt {
 namespace {
@@ -16,12 +17,11 @@ namespace {
 void SetText(const Ref<UILabel>& label, const std::string& text) {
     if (label) label->SetText(text);
 }
-std::string LevelText(int level) { return "等级." + std::to_string(level); }
 
 // Labels and button of one level row.
 void ShowRow(farm::Upgrade kind, int level, int& price, const Ref<UILabel>& lvText, const Ref<UILabel>& valueText,
              const Ref<UpgradeButton>& button, bool percent) {
-    SetText(lvText, LevelText(level));
+    SetLocalizedText(lvText, "level", {std::to_string(level)});
     const int value = farm::UpgradeValue(kind, level);
     SetText(valueText, std::to_string(value) + (percent ? "%" : ""));
     if (!button) return;
@@ -97,7 +97,7 @@ void StoreOfFarm::Start() {
 
 void StoreOfFarm::UpdateBarnLevel(int value) {
     ShowRow(farm::Upgrade::Barn, value, Price, barnLvText, barnCapacityText, barnButtonUpgrade, false);
-    if (storeLevelLabel) storeLevelLabel->text = LevelText(value);
+    SetLocalizedText(storeLevelLabel, "level", {std::to_string(value)});
     CHECK_COIN_OTHER_BUTTON();
 }
 

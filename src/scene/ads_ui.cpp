@@ -8,22 +8,8 @@
 
 namespace vt {
 namespace {
-// Japanese on a Japanese device, otherwise Chinese.
-struct AdTexts {
-    const char* title;
-    const char* body;
-    const char* watch;
-};
-
-AdTexts LocalAdTexts() {
-    if (Device::Language() == SystemLanguage::Japanese)
-        return {"すぐに入店", "動画を見てすぐにバーへ入ろう!", "動画を見る"};
-    return {"立即进入", "观看视频即可立即进入酒吧!", "观看视频"};
-}
-
 void BuildPopupViewAds(SceneContext& ctx) {
     UiBuilder& ui = ctx.ui;
-    const AdTexts t = LocalAdTexts();
     SceneObject* popup = ui.Panel(ctx.canvas, "PopupViewAds", {0, 0}, {2000, 1136}, 55);
     popup->AddComponent<PopupView>();
     auto* view = popup->AddComponent<PopupViewAds>();
@@ -32,9 +18,9 @@ void BuildPopupViewAds(SceneContext& ctx) {
     veil->SetColor({0.0f, 0.0f, 0.0f, 0.5f});
     veil->blocksTouches = true;
     ui.Sprite(main, "PopupViewAds.frame", "popup_frame", {0, 0}, {560, 520});
-    ui.Label(main, "PopupViewAds.title", t.title, {0, 180}, 48, 2);
-    ui.Label(main, "PopupViewAds.body", t.body, {0, 40}, 30, 2);
-    SceneObject* watch = ui.Button(main, "PopupViewAds.OnButtonViewAds", "btn_get", t.watch, {0, -140}, {300, 100}, 3);
+    ui.Label(main, "PopupViewAds.title", TextKey{"bar_offer.title"}, {0, 180}, 48, 2, 480);
+    ui.Label(main, "PopupViewAds.body", TextKey{"bar_offer.body"}, {0, 40}, 30, 2, 480);
+    SceneObject* watch = ui.Button(main, "PopupViewAds.OnButtonViewAds", "btn_get", TextKey{"bar_offer.watch"}, {0, -140}, {300, 100}, 3);
     watch->GetComponent<UIButton>()->onClick.Add(view, &PopupViewAds::OnButtonViewAds);
     SceneObject* close =
         ui.Button(main, "PopupViewAds.OnButtonClosePopupClick", "btn_close", "", {230, 210}, {80, 80}, 3);
@@ -47,11 +33,11 @@ void BuildPopupViewAds(SceneContext& ctx) {
 void BuildBannerSpacers(SceneContext& ctx) {
     // Empty bars the height of a banner, which draw nothing: panels that hold
     // the place a banner takes at the screen's edges.
-    SceneObject* top = ctx.ui.Anchor(ctx.canvas, "TopBanner", UIAnchor::Side::Top, {0, -25});
-    ctx.ui.Panel(top, "TopBanner.bar", {0, 0}, {600, 50});
+    SceneObject* top = ctx.ui.Anchor(ctx.canvas, "TopBanner", UIAnchor::Side::Top, {0, -BannerCentreFromTop()});
+    ctx.ui.Panel(top, "TopBanner.bar", {0, 0}, {600, kBannerHeight});
     top->AddComponent<TopBanner>();
-    SceneObject* bottom = ctx.ui.Anchor(ctx.canvas, "BotBanner", UIAnchor::Side::Bottom, {0, 25});
-    ctx.ui.Panel(bottom, "BotBanner.bar", {0, 0}, {600, 50});
+    SceneObject* bottom = ctx.ui.Anchor(ctx.canvas, "BotBanner", UIAnchor::Side::Bottom, {0, BannerCentreFromBottom()});
+    ctx.ui.Panel(bottom, "BotBanner.bar", {0, 0}, {600, kBannerHeight});
     bottom->AddComponent<BotBanner>();
 }
 }  // namespace

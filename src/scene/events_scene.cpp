@@ -15,6 +15,7 @@
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/ui.h"
+#include "presentation/localized_text.h"
 #include "scene/object_builders.h"
 #include "scene/scene_context.h"
 #include "scene/store_layout.h"
@@ -122,15 +123,15 @@ void BuildGiftPopup(SceneContext& ctx, GiftBoxManager& m) {
     SceneObject* body = nullptr;
     SceneObject* popup = ui.PopupWithBody(ctx.canvas, "GiftBoxManager.giftPopupUI", {560, 560}, 40, body);
     body->AddComponent<SafeAreaFit>();
-    ui.Label(body, "GiftBoxManager.title", "神秘礼物", {0, 215}, 46, 42);
+    ui.Label(body, "GiftBoxManager.title", TextKey{"gift.title"}, {0, 215}, 46, 42, 480);
     SceneObject* police = ui.Node(body, "GiftBoxManager.policeGroup", {0, 40});
     ui.Sprite(police, "GiftBoxManager.policeIcon", "pop_icon_security", {0, 40}, {150, 150}, 42);
-    ui.Label(police, "GiftBoxManager.policeText", "保安抓小偷 3分钟", {0, -75}, 32, 42);
+    ui.Label(police, "GiftBoxManager.policeText", TextKey{"gift.security"}, {0, -75}, 32, 42, 480);
     SceneObject* speed = ui.Node(body, "GiftBoxManager.speedUpGroup", {0, 40});
     ui.Sprite(speed, "GiftBoxManager.speedUpIcon", "pop_icon_xspeed", {0, 40}, {150, 150}, 42);
-    ui.Label(speed, "GiftBoxManager.speedUpText", "全店加速 x2 3分钟", {0, -75}, 32, 42);
+    ui.Label(speed, "GiftBoxManager.speedUpText", TextKey{"gift.speed_up"}, {0, -75}, 32, 42, 480);
     speed->SetActive(false);
-    SceneObject* ok = ui.Button(body, "GiftBoxManager.OnButtonOKClicked", "btn_ad", "FREE", {0, -175}, {260, 100}, 45);
+    SceneObject* ok = ui.Button(body, "GiftBoxManager.OnButtonOKClicked", "btn_ad", TextKey{"gift.free"}, {0, -175}, {260, 100}, 45);
     ok->GetComponent<UIButton>()->onClick.Add(&m, &GiftBoxManager::OnButtonOKClicked);
     SceneObject* close = ui.Button(body, "GiftBoxManager.OnClosePopupClicked", "btn_close", "", {225, 225}, {80, 80}, 45);
     close->GetComponent<UIButton>()->onClick.Add(&m, &GiftBoxManager::OnClosePopupClicked);
@@ -170,7 +171,7 @@ void BuildOfflineReward(SceneContext& ctx, SceneObject* logic) {
     SceneObject* body = nullptr;
     SceneObject* popup = ui.PopupWithBody(ctx.canvas, "OfflineRewardManager.content", {540, 480}, 60, body);
     body->AddComponent<SafeAreaFit>();
-    ui.Label(body, "OfflineRewardManager.title", "离线收益", {0, 180}, 46, 62);
+    SetLocalizedText(ui.Label(body, "OfflineRewardManager.title", "", {0, 180}, 46, 62), "offline.title");
     ui.Sprite(body, "OfflineRewardManager.coinIcon", "icon_coin", {-150, 40}, {80, 80}, 62);
     // Laid out from the left of the coin icon; the check moves it by its length.
     SceneObject* label = ui.Node(body, "OfflineRewardManager.coinAnchor", {30, 40});
@@ -182,8 +183,9 @@ void BuildOfflineReward(SceneContext& ctx, SceneObject* logic) {
     m->buttonGet = get;
 
     SceneObject* cover = ui.Panel(ctx.canvas, "OfflineRewardManager.Loading", {0, 0}, {640, 1136}, 100);
-    ui.Sprite(cover, "OfflineRewardManager.Loading.cover", "loading_cover", {0, 0}, {2000, 3000}, 100);
-    ui.Label(cover, "OfflineRewardManager.Loading.text", "Loading...", {0, -300}, 40, 101);
+    UISprite* sheet = ui.Sprite(cover, "OfflineRewardManager.Loading.cover", "popup_veil", {0, 0}, {2000, 3000}, 100);
+    sheet->SetColor({0.98f, 0.86f, 0.55f, 1.0f});
+    SetLocalizedText(ui.Label(cover, "OfflineRewardManager.Loading.text", "", {0, -300}, 40, 101), "loading");
     m->Loading = cover;
 }
 

@@ -89,7 +89,7 @@ Built BuildGroups(Scene& scene, SceneObject* farm, const FarmLayout& layout) {
         group->fieldType = g.crop;
         SceneObject* info = Model(scene, groupObj, cropName + "Group.fieldInfo", "sign");
         info->SetPosition(g.info);
-        Text(scene, info, cropName + "Group.fieldInfo.text", cropName, {0.0f, 1.2f, 0.0f});
+        SetLocalizedText(Text(scene, info, cropName + "Group.fieldInfo.text", "", {0.0f, 1.2f, 0.0f}), "crop." + cropName);
         info->SetActive(false);
         group->fieldInfo = info;
         for (const FarmFieldLayout& f : g.fields) {
@@ -113,7 +113,8 @@ StoreOfFarm* BuildBarn(SceneContext& ctx, const FarmLayout& layout) {
     SceneObject* barnObj = Object(scene, ctx.farm, "StoreOfFarm", layout.barn);
     barnObj->AddComponent<MeshRenderer>()->model = "barn";
     auto* barn = barnObj->AddComponent<StoreOfFarm>();
-    barn->storeLevelLabel = Text(scene, barnObj, "StoreOfFarm.storeLevelLabel", "等级.1", {0.0f, 4.2f, -1.6f});
+    barn->storeLevelLabel = Text(scene, barnObj, "StoreOfFarm.storeLevelLabel", "", {0.0f, 4.2f, -1.6f});
+    SetLocalizedText(barn->storeLevelLabel, "level", {"1"});
 
     // The board's pieces move and stretch by fixed numbers as crops come,
     // from this anchor. At full size, leaning back to face the camera, a row
@@ -178,7 +179,8 @@ Player* BuildFarmer(SceneContext& ctx, SceneObject* origin, const FarmLayout& la
     SceneObject* model = Model(scene, o, "Player.animator", "farmer");
     player->animator = model->AddComponent<Animator>();
     player->stack.stackParrent = BuildCarryAnchor(scene, model, "Player.stackParrent");
-    TextMesh* maxText = Text(scene, o, "Player.maxText", Define::IsJapanese() ? "満杯" : "MAX", {0.0f, 2.8f, 0.0f});
+    TextMesh* maxText = Text(scene, o, "Player.maxText", "", {0.0f, 2.8f, 0.0f});
+    SetLocalizedText(maxText, "full");
     maxText->Object().SetActive(false);
     player->stack.maxText = &maxText->Object();
     static constexpr const char* kTools[5] = {"seed_bag", "seed_bag", "seed_bag", "watering_can", "sickle"};

@@ -68,14 +68,18 @@ SceneObject* BuildStaff(Scene& scene, SceneObject* parent) {
     SceneObject* model = Model(scene, o, "TheStaff.animator", "staff");
     staff->animator = model->AddComponent<Animator>();
     staff->stack.stackParrent = BuildCarryAnchor(scene, model, "TheStaff.stackParrent");
-    TextMesh* maxText = Text(scene, o, "TheStaff.maxText", "MAX", {0.0f, 2.8f, 0.0f});
+    TextMesh* maxText = Text(scene, o, "TheStaff.maxText", "", {0.0f, 2.8f, 0.0f});
+    SetLocalizedText(maxText, "full");
     staff->stack.maxText = &maxText->Object();
     maxText->Object().SetActive(false);
     SceneObject* sign = Model(scene, o, "TheStaff.barnFull", "sign");
     sign->SetLocalPosition({0.0f, 2.4f, 0.0f});
     staff->barnFull = sign;
-    staff->barnFullTextEN = &Text(scene, sign, "TheStaff.barnFullTextEN", "Barn is full!", {0, 0.3f, 0})->Object();
-    staff->barnFullTextJP = &Text(scene, sign, "TheStaff.barnFullTextJP", "倉庫がいっぱい！", {0, 0.3f, 0})->Object();
+    staff->barnFullTextEN = &Text(scene, sign, "TheStaff.barnFullTextEN", "", {0, 0.3f, 0})->Object();
+    staff->barnFullTextJP = &Text(scene, sign, "TheStaff.barnFullTextJP", "", {0, 0.3f, 0})->Object();
+    // Both signs follow the language, whichever of them the staff shows.
+    SetLocalizedText(staff->barnFullTextEN->GetComponent<TextMesh>(), "staff.barn_full");
+    SetLocalizedText(staff->barnFullTextJP->GetComponent<TextMesh>(), "staff.barn_full");
     sign->SetActive(false);
     static constexpr const char* kTools[5] = {"seed_bag", "seed_bag", "seed_bag", "watering_can", "sickle"};
     for (int i = 0; i < 5; ++i) {

@@ -12,21 +12,6 @@ SceneObject* FindOrAnchor(SceneContext& ctx, const char* name, UIAnchor::Side si
     return ctx.ui.Anchor(ctx.canvas, name, side, offset);
 }
 
-struct RowTexts {
-    const char* speed;
-    const char* stack;
-    const char* staff;
-    const char* staffSpeed;
-    const char* staffStack;
-    const char* barn;
-    const char* title;
-};
-
-RowTexts Texts() {
-    if (Define::IsJapanese()) return {"歩く速さ", "運べる数", "スタッフ", "スタッフの速さ", "スタッフの運べる数", "倉庫", "アップグレード"};
-    return {"移动速度", "携带数量", "员工", "员工速度", "员工携带数量", "仓库", "升级"};
-}
-
 UpgradeButton* PriceButton(SceneContext& ctx, SceneObject* parent, const std::string& name, glm::vec2 at) {
     UiBuilder& ui = ctx.ui;
     SceneObject* b = ui.Button(parent, name, "btn_upgrade", "", at, {190, 80}, 4);
@@ -39,11 +24,17 @@ UpgradeButton* PriceButton(SceneContext& ctx, SceneObject* parent, const std::st
     return upgrade;
 }
 
+// Where the farmer's job button stands above the screen's bottom edge.
+constexpr float kControlButtonY = 360.0f;
+
 }  // namespace
 
 void BuildFarmControlButton(SceneContext& ctx, Player& player) {
-    SceneObject* bottom = FindOrAnchor(ctx, "HUD.Bottom", UIAnchor::Side::Bottom, {0, 130});
-    SceneObject* button = ctx.ui.Button(bottom, "Player.OnButtonControlClick", "btn_seed", "", {0, 230}, {170, 170}, 6);
+    SceneObject* bottom = FindOrAnchor(ctx, "HUD.Bottom", UIAnchor::Side::Bottom, {0, kHudBottomY});
+    // 360 units above the screen's bottom edge however high the bar stands:
+    // any higher and it would sit where a drag to walk starts.
+    SceneObject* button =
+        ctx.ui.Button(bottom, "Player.OnButtonControlClick", "btn_seed", "", {0, kControlButtonY - kHudBottomY}, {170, 170}, 6);
     button->GetComponent<UIButton>()->onClick.Add(&player, &Player::OnButtonControlClick);
     player.buttonControl = button->GetComponent<UISprite>();
     player.buttonControlBtn = button->GetComponent<UIButton>();
@@ -51,8 +42,8 @@ void BuildFarmControlButton(SceneContext& ctx, Player& player) {
 }
 
 void BuildFarmHands(SceneContext& ctx, Player& player) {
-    SceneObject* bottom = FindOrAnchor(ctx, "HUD.Bottom", UIAnchor::Side::Bottom, {0, 130});
-    UISprite* atControl = ctx.ui.Sprite(bottom, "Player.handAtControlButton", "hand", {60, 180}, {110, 110}, 7);
+    SceneObject* bottom = FindOrAnchor(ctx, "HUD.Bottom", UIAnchor::Side::Bottom, {0, kHudBottomY});
+    UISprite* atControl = ctx.ui.Sprite(bottom, "Player.handAtControlButton", "hand", {60, kControlButtonY - 50 - kHudBottomY}, {110, 110}, 7);
     atControl->Object().SetActive(false);
     player.handAtControlButton = &atControl->Object();
     UISprite* atStore = ctx.ui.Sprite(bottom, "Player.handAtStore", "hand", {-120, 60}, {110, 110}, 7);
@@ -63,7 +54,6 @@ void BuildFarmHands(SceneContext& ctx, Player& player) {
 
 void BuildBarnPanel(SceneContext& ctx, StoreOfFarm& barn, Player& player) {
     UiBuilder& ui = ctx.ui;
-    const RowTexts t = Texts();
     SceneObject* panel = ui.Panel(ctx.canvas, "StoreOfFarm.upgradeStoreUI", {0, 0}, {2000, 1136}, 40);
     panel->AddComponent<PopupView>();
     UISprite* veil = ui.Sprite(panel, "StoreOfFarm.veil", "popup_veil", {0, 0}, {2000, 1136}, -1);
@@ -71,7 +61,7 @@ void BuildBarnPanel(SceneContext& ctx, StoreOfFarm& barn, Player& player) {
     veil->blocksTouches = true;
     SceneObject* body = ui.PopupBody(panel);
     ui.Sprite(body, "StoreOfFarm.frame", "popup_frame", {0, 0}, {600, 900});
-    ui.Label(body, "StoreOfFarm.title", t.title, {0, 390}, 48, 2);
+    ui.Label(body, "StoreOfFarm.title", TextKey{"barn.title"}, {0, 390}, 48, 2, 440);
     barn.upgradeStoreUI = panel;
 
     struct Row {
@@ -85,21 +75,21 @@ void BuildBarnPanel(SceneContext& ctx, StoreOfFarm& barn, Player& player) {
         void (StoreOfFarm::*click)();
     };
     const Row rows[] = {
-        {t.speed, &barn.playerSpeedLvText, &barn.playerCurrentSpeedText, &barn.playerButtonSpeedUp,
+        {"barn.speed", &barn.playerSpeedLvText, &barn.playerCurrentSpeedText, &barn.playerButtonSpeedUp,
          "StoreOfFarm.playerSpeedLvText", "StoreOfFarm.playerCurrentSpeedText",
          "StoreOfFarm.OnButtonPlayerSpeedUpClicked", &StoreOfFarm::OnButtonPlayerSpeedUpClicked},
-        {t.stack, &barn.playerSTACKLvText, &barn.playerCurrentSTACKText, &barn.playerButtonSTACK,
+        {"barn.stack", &barn.playerSTACKLvText, &barn.playerCurrentSTACKText, &barn.playerButtonSTACK,
          "StoreOfFarm.playerSTACKLvText", "StoreOfFarm.playerCurrentSTACKText", "StoreOfFarm.OnButtonPlayerStackUp",
          &StoreOfFarm::OnButtonPlayerStackUp},
-        {t.staff, nullptr, &barn.staffAmountText, &barn.staffButtonBuy, nullptr, "StoreOfFarm.staffAmountText",
+        {"barn.staff", nullptr, &barn.staffAmountText, &barn.staffButtonBuy, nullptr, "StoreOfFarm.staffAmountText",
          "StoreOfFarm.OnButtonBuyStaffClicked", &StoreOfFarm::OnButtonBuyStaffClicked},
-        {t.staffSpeed, &barn.staffSpeedLvText, &barn.staffCurrentSpeedText, &barn.staffButtonSpeedUp,
+        {"barn.staff_speed", &barn.staffSpeedLvText, &barn.staffCurrentSpeedText, &barn.staffButtonSpeedUp,
          "StoreOfFarm.staffSpeedLvText", "StoreOfFarm.staffCurrentSpeedText",
          "StoreOfFarm.OnButtonStaffSpeedUpClicked", &StoreOfFarm::OnButtonStaffSpeedUpClicked},
-        {t.staffStack, &barn.staffSTACKLvText, &barn.staffCurrentSTACKText, &barn.staffButtonSTACK,
+        {"barn.staff_stack", &barn.staffSTACKLvText, &barn.staffCurrentSTACKText, &barn.staffButtonSTACK,
          "StoreOfFarm.staffSTACKLvText", "StoreOfFarm.staffCurrentSTACKText", "StoreOfFarm.OnButtonStaffStackUp",
          &StoreOfFarm::OnButtonStaffStackUp},
-        {t.barn, &barn.barnLvText, &barn.barnCapacityText, &barn.barnButtonUpgrade, "StoreOfFarm.barnLvText",
+        {"barn.barn", &barn.barnLvText, &barn.barnCapacityText, &barn.barnButtonUpgrade, "StoreOfFarm.barnLvText",
          "StoreOfFarm.barnCapacityText", "StoreOfFarm.OnButtonUpgradeBarnClicked",
          &StoreOfFarm::OnButtonUpgradeBarnClicked},
     };
@@ -110,8 +100,8 @@ void BuildBarnPanel(SceneContext& ctx, StoreOfFarm& barn, Player& player) {
         ui.Sprite(body, base, "popup_row", {0, y}, {560, 110});
         // The longest captions (the Japanese staff rows) shrink to the room
         // left of the value.
-        ui.Label(body, base + ".caption", row.caption, {-170, y + 22}, 28, 2)->SetMaxWidth(190);
-        if (row.level) *row.level = ui.Label(body, row.levelName, "等级.1", {-170, y - 22}, 26, 2);
+        ui.Label(body, base + ".caption", TextKey{row.caption}, {-170, y + 22}, 28, 2, 190);
+        if (row.level) *row.level = ui.Label(body, row.levelName, TextKey{"level", {"1"}}, {-170, y - 22}, 26, 2, 190);
         *row.value = ui.Label(body, row.valueName, "", {0, y}, 32, 2);
         UpgradeButton* button = PriceButton(ctx, body, row.handler, {165, y});
         button->Object().GetComponent<UIButton>()->onClick.Add(&barn, row.click);

@@ -14,6 +14,8 @@
 #include "scene/ad_overlay.h"
 #include "scene/game_scene.h"
 #include "scene/sound_bank.h"
+#include "presentation/localization.h"
+#include "core/debug_tools.h"
 
 namespace vt {
 namespace {
@@ -36,11 +38,13 @@ GameApp::GameApp(const GameOptions& options) {
     Screen::SetSize(options.screenWidth, options.screenHeight);
     Device::SetLanguage(ParseLanguage(options.language));
     Device::SetModel(options.deviceModel);
+    DebugTools::SetEnabled(options.debug);
     Random::InitState(options.seed);
 
     store_ = options.dataDir.empty() ? MakeMemorySettingsStore() : OpenSqliteSettingsStore(StorePath(options.dataDir));
     SettingsStore::SetCurrent(store_.get());
     UserData::ResetCache();
+    Localization::UseSavedOrSystem();
 
     app_ = std::make_unique<Application>();
     // Input first: the UI routes this frame's pointer in its own BeginFrame.

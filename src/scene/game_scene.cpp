@@ -34,12 +34,11 @@ void BuildLevelUpPopup(UiBuilder& ui, SceneObject* canvas, GameManager& gm) {
     popup->AddComponent<PopupView>();
     auto* manager = popup->AddComponent<LevelUpManager>();
     ui.Sprite(popup, "LevelUpManager.frame", "popup_frame", {0, 0}, {560, 520});
-    manager->textLevelUp = ui.Label(popup, "LevelUpManager.textLevelUp", "LEVEL UP!", {0, 35}, 56);
-    manager->textLevelUp->SetMaxWidth(500);  // the last level's headline is a long one
+    manager->textLevelUp = ui.Label(popup, "LevelUpManager.textLevelUp", TextKey{"levelup.title"}, {0, 35}, 56, 1, 500);  // the last level's headline is a long one
     manager->bonusCoinLabel = ui.Label(popup, "LevelUpManager.bonusCoinLabel", "+0", {0, -115}, 44);
     manager->newVegetableIcon = ui.Sprite(popup, "LevelUpManager.newVegetableIcon", "icon_1", {-50, -30}, {90, 90});
     manager->newVegetableIcon2 = ui.Sprite(popup, "LevelUpManager.newVegetableIcon2", "icon_2", {50, -30}, {90, 90});
-    SceneObject* get = ui.Button(popup, "LevelUpManager.OnButtonCloseClicked", "btn_get", "GET", {0, -200}, {220, 90});
+    SceneObject* get = ui.Button(popup, "LevelUpManager.OnButtonCloseClicked", "btn_get", TextKey{"levelup.get"}, {0, -200}, {220, 90});
     get->GetComponent<UIButton>()->onClick.Add(manager, &LevelUpManager::OnButtonCloseClicked);
     manager->buttonGet = get;
     get->SetActive(false);
@@ -53,19 +52,19 @@ void BuildHud(UiBuilder& ui, SceneObject* canvas, GameManager& gm) {
     auto* coinManager = coins->AddComponent<CoinManager>();
     coinManager->CoinIcon = ui.Sprite(coins, "CoinManager.CoinIcon", "icon_coin", {-95, 0}, {64, 64});
     coinManager->CoinText = ui.Label(coins, "CoinManager.CoinText", "500", {20, 0}, 40);
-    gm.gameLevelText = ui.Label(top, "GameManager.gameLevelText", "游戏等级.1", {150, 0}, 34);
+    gm.gameLevelText = ui.Label(top, "GameManager.gameLevelText", TextKey{"hud.game_level", {"1"}}, {150, 0}, 34, 1, 240);
 
-    SceneObject* bottom = ui.Anchor(canvas, "HUD.Bottom", UIAnchor::Side::Bottom, {0, 130});
-    SceneObject* store = ui.Button(bottom, "GameManager.OnButtonStoreClick", "btn_store", "STORE", {-170, 0}, {150, 150});
+    SceneObject* bottom = ui.Anchor(canvas, "HUD.Bottom", UIAnchor::Side::Bottom, {0, kHudBottomY});
+    SceneObject* store = ui.Button(bottom, "GameManager.OnButtonStoreClick", "btn_store", TextKey{"hud.store"}, {-170, 0}, {150, 150});
     store->GetComponent<UIButton>()->onClick.Add(&gm, &GameManager::OnButtonStoreClick);
-    SceneObject* farm = ui.Button(bottom, "GameManager.OnButtonFarmClick", "btn_farm", "FARM", {0, 0}, {150, 150});
+    SceneObject* farm = ui.Button(bottom, "GameManager.OnButtonFarmClick", "btn_farm", TextKey{"hud.farm"}, {0, 0}, {150, 150});
     farm->GetComponent<UIButton>()->onClick.Add(&gm, &GameManager::OnButtonFarmClick);
     // Each scene shows the button to the other one: the farmer shows the store
     // button on the farm, the store player the farm button in the store.
     // The game starts on the farm.
     store->SetActive(UserData::TutorialIndex() >= 7);
     farm->SetActive(false);
-    SceneObject* bar = ui.Button(bottom, "GameManager.OnButtonBarClick", "btn_bar", "BAR", {170, 0}, {150, 150});
+    SceneObject* bar = ui.Button(bottom, "GameManager.OnButtonBarClick", "btn_bar", TextKey{"hud.bar"}, {170, 0}, {150, 150});
     bar->GetComponent<UIButton>()->onClick.Add(&gm, &GameManager::OnButtonBarClick);
     gm.ButtonGoToBar = bar;
     bar->SetActive(false);
@@ -88,6 +87,8 @@ void BuildHud(UiBuilder& ui, SceneObject* canvas, GameManager& gm) {
 void BuildGameScene(Scene& scene) {
     // Everything is built under an inactive root and woken at once at the end,
     // so that every component's references are wired before its Awake runs.
+    // A reload (a reset among them) picks the language again.
+    Localization::UseSavedOrSystem();
     SceneObject* root = scene.CreateObject("Game");
     root->SetActive(false);
     BuildCamera(scene, root);
@@ -116,6 +117,7 @@ void BuildGameScene(Scene& scene) {
     BuildAdsContent(ctx);  // before the bar, whose button opens the early-entry pop-up
     BuildBarContent(ctx);
     BuildPresentationContent(ctx);
+    BuildDebugTools(ctx);
     BuildScreenFit(ctx);
 
     root->SetActive(true);

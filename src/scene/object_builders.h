@@ -8,6 +8,7 @@
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/render.h"
+#include "presentation/localized_text.h"
 
 namespace vt {
 

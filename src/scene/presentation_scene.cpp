@@ -18,24 +18,10 @@
 namespace vt {
 namespace {
 
-struct Texts {
-    const char* settings;
-    const char* sound;
-    const char* music;
-    const char* vibration;
-    const char* help;
-};
-
-Texts LocalTexts() {
-    if (Device::Language() == SystemLanguage::Japanese) return {"設定", "効果音", "BGM", "バイブ", "ヘルプ"};
-    if (Device::Language() == SystemLanguage::English) return {"Settings", "Sound", "Music", "Vibration", "Help"};
-    return {"设置", "音效", "音乐", "振动", "帮助"};
-}
-
-template <typename T>
+template <typename T, typename Caption>
 T* AddButton(UiBuilder& ui, SceneObject* parent, const std::string& name, const std::string& sprite,
-             const std::string& caption, glm::vec2 at, glm::vec2 size) {
-    return ui.Button(parent, name, sprite, caption, at, size)->AddComponent<T>();
+             const Caption& caption, glm::vec2 at, glm::vec2 size) {
+    return ui.Button(parent, name, sprite, caption, at, size)->template AddComponent<T>();
 }
 
 void BuildTitleOverlay(SceneContext& ctx, TitleManager& title) {
@@ -44,8 +30,8 @@ void BuildTitleOverlay(SceneContext& ctx, TitleManager& title) {
     // No veil: the farm stays visible and playable behind the logo, and a
     // full-screen blend would cost software renderers a frame's budget.
     SceneObject* logo = &ui.Sprite(overlay, "TitleManager.logo", "title_logo", {0, 210}, {460, 170})->Object();
-    ui.Label(logo, "TitleManager.logoText", "Veggie Tycoon", {0, 0}, 60, 2);
-    AddButton<TitleButtonPlay>(ui, overlay, "TitleButtonPlay.OnClick", "btn_play", "PLAY", {0, -260}, {340, 130});
+    ui.Label(logo, "TitleManager.logoText", TextKey{"title.logo"}, {0, 0}, 60, 2, 440);
+    AddButton<TitleButtonPlay>(ui, overlay, "TitleButtonPlay.OnClick", "btn_play", TextKey{"title.play"}, {0, -260}, {340, 130});
     UISprite* arrow = ui.Sprite(overlay, "TitleManager.HintArrow", "arrow", {0, -150}, {80, 80});
     title.HintArrow = &arrow->Object();
 }
@@ -70,34 +56,49 @@ void WireSettingButtonInPlay(SceneContext& ctx, TitleManager& title) {
     gear->SetActive(!title.Object().ActiveSelf());
 }
 
+// The language row: a caption and one button per language, each named in its
+// own language.
+void BuildLanguageRow(UiBuilder& ui, SceneObject* frame, float y) {
+    ui.Label(frame, "TitleManager.languageRow", TextKey{"settings.language"}, {0, y}, 34, 2, 480);
+    const Language languages[] = {Language::Japanese, Language::Chinese, Language::English};
+    for (int i = 0; i < 3; ++i) {
+        const std::string code(LanguageCode(languages[i]));
+        auto* button = AddButton<TitleButtonLanguage>(ui, frame, "TitleButtonLanguage." + code, "btn_upgrade",
+                                                      TextKey{"language." + code}, {-170.0f + 170.0f * i, y - 75}, {160, 70});
+        button->language = languages[i];
+    }
+}
+
 void BuildSettingPanel(SceneContext& ctx, TitleManager& title) {
     UiBuilder& ui = ctx.ui;
-    const Texts t = LocalTexts();
     SceneObject* panel = ui.Panel(ctx.canvas, "TitleManager.settingPanel", {0, 0}, {2000, 1136}, 60);
     panel->AddComponent<PopupView>();
     UISprite* dim = ui.Sprite(panel, "TitleManager.settingDim", "popup_dim", {0, 0}, {2000, 1136}, -1);
     dim->SetColor({0.0f, 0.0f, 0.0f, 0.45f});
     dim->blocksTouches = true;
 
-    UISprite* frame = ui.Sprite(ui.PopupBody(panel), "TitleManager.mainFrameScale", "popup_frame", {0, 0}, {560, 640});
+    UISprite* frame = ui.Sprite(ui.PopupBody(panel), "TitleManager.mainFrameScale", "popup_frame", {0, 0}, {560, 760});
     auto* scale = frame->Object().AddComponent<TweenScale>();
     scale->from = glm::vec3(0.3f);
     scale->to = glm::vec3(1.0f);
     scale->duration = 0.25f;
     scale->ease = Ease::OutBack;
     SceneObject* f = &frame->Object();
-    ui.Label(f, "TitleManager.settingTitle", t.settings, {0, 250}, 48, 2);
+    ui.Label(f, "TitleManager.settingTitle", TextKey{"settings.title"}, {0, 310}, 48, 2, 420);
 
-    const float rows[] = {130.0f, 10.0f, -110.0f};
-    const char* captions[] = {t.sound, t.music, t.vibration};
-    for (int i = 0; i < 3; ++i) ui.Label(f, std::string("TitleManager.settingRow") + char('0' + i), captions[i], {-110, rows[i]}, 38, 2);
+    const float rows[] = {200.0f, 90.0f, -20.0f};
+    const char* captions[] = {"settings.sound", "settings.music", "settings.vibration"};
+    for (int i = 0; i < 3; ++i)
+        ui.Label(f, std::string("TitleManager.settingRow") + char('0' + i), TextKey{captions[i]}, {-110, rows[i]}, 38, 2, 250);
     AddButton<TitleButtonSound>(ui, f, "TitleButtonSound.OnClick", "popup_on", "", {140, rows[0]}, {150, 80});
     AddButton<TitleButtonBGM>(ui, f, "TitleButtonBGM.OnClick", "popup_on", "", {140, rows[1]}, {150, 80});
     AddButton<TitleButtonVibrate>(ui, f, "TitleButtonVibrate.OnClick", "popup_on", "", {140, rows[2]}, {150, 80});
-    auto* help = AddButton<TitleButtonHelp>(ui, f, "TitleButtonHelp.OnClick", "btn_help", t.help, {0, -230}, {220, 80});
+    BuildLanguageRow(ui, f, -120.0f);
+    auto* help =
+        AddButton<TitleButtonHelp>(ui, f, "TitleButtonHelp.OnClick", "btn_help", TextKey{"settings.help"}, {0, -300}, {220, 80});
     help->titleManager = &title;
     auto* close = AddButton<TitleButtonSetting>(ui, f, "TitleButtonSetting.OnClick#close", "btn_close", "",
-                                                {250, 290}, {80, 80});
+                                                {250, 350}, {80, 80});
     close->title = &title;
     close->IsCloseButton = true;
 

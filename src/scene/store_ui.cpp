@@ -47,15 +47,15 @@ Popup PopupRoot(UiBuilder& ui, SceneObject* parent, const std::string& name, glm
 
 void BuildInfoPopup(UiBuilder& ui, SceneObject* parent, StoreManager& m) {
     const Popup popup = PopupRoot(ui, parent, "StoreManager.upgradePopup", {600, 640}, 40);
-    ui.Label(popup.body, "StoreManager.upgradePopup.title", "摊位升级", {0, 250}, 48, 42);
-    ui.Label(popup.body, "StoreManager.upgradePopup.priceCaption", "价格", {-150, 130}, 34, 42);
-    m.storePriceLevelText = ui.Label(popup.body, "StoreManager.storePriceLevelText", "等级.1", {-150, 80}, 34, 42);
+    ui.Label(popup.body, "StoreManager.upgradePopup.title", TextKey{"stall.upgrade_title"}, {0, 250}, 48, 42, 480);
+    ui.Label(popup.body, "StoreManager.upgradePopup.priceCaption", TextKey{"stall.price"}, {-150, 130}, 34, 42, 220);
+    m.storePriceLevelText = ui.Label(popup.body, "StoreManager.storePriceLevelText", TextKey{"level", {"1"}}, {-150, 80}, 34, 42, 220);
     m.storeCurrentPriceText = ui.Label(popup.body, "StoreManager.storeCurrentPriceText", "100%", {-150, 30}, 40, 42);
     m.storeButtonUpgradePrice =
         PriceButton(ui, popup.body, "StoreManager.OnButtonUpgradeLevelClicked", "StoreManager.storeButtonUpgradePrice", {-150, -80});
     m.storeButtonUpgradePrice->Object().GetComponent<UIButton>()->onClick.Add(&m, &StoreManager::OnButtonUpgradeLevelClicked);
-    ui.Label(popup.body, "StoreManager.upgradePopup.speedCaption", "速度", {150, 130}, 34, 42);
-    m.storeSpeedLevelText = ui.Label(popup.body, "StoreManager.storeSpeedLevelText", "等级.1", {150, 80}, 34, 42);
+    ui.Label(popup.body, "StoreManager.upgradePopup.speedCaption", TextKey{"stall.speed"}, {150, 130}, 34, 42, 220);
+    m.storeSpeedLevelText = ui.Label(popup.body, "StoreManager.storeSpeedLevelText", TextKey{"level", {"1"}}, {150, 80}, 34, 42, 220);
     m.storeCurrentSpeedText = ui.Label(popup.body, "StoreManager.storeCurrentSpeedText", "100%", {150, 30}, 40, 42);
     m.storeButtonSpeedUp =
         PriceButton(ui, popup.body, "StoreManager.OnButtonStoreSpeedUpClicked", "StoreManager.storeButtonSpeedUp", {150, -80});
@@ -70,9 +70,9 @@ void BuildInfoPopup(UiBuilder& ui, SceneObject* parent, StoreManager& m) {
 
 void BuildOutOfVegetablePopup(UiBuilder& ui, SceneObject* parent, StoreManager& m) {
     const Popup popup = PopupRoot(ui, parent, "StoreManager.popupOutOfVegetable", {560, 420}, 40);
-    ui.Label(popup.body, "StoreManager.popupOutOfVegetable.title", "蔬菜卖完了", {0, 120}, 48, 42);
-    ui.Label(popup.body, "StoreManager.popupOutOfVegetable.text", "请在农场收获生菜和番茄", {0, 20}, 30, 42);
-    SceneObject* ok = ui.Button(popup.body, "StoreManager.OnButtonClosePopupOutOfVegetable", "btn_get", "OK", {0, -120}, {220, 90}, 45);
+    ui.Label(popup.body, "StoreManager.popupOutOfVegetable.title", TextKey{"stall.out_title"}, {0, 120}, 48, 42, 480);
+    ui.Label(popup.body, "StoreManager.popupOutOfVegetable.text", TextKey{"stall.out_text"}, {0, 20}, 30, 42, 480);
+    SceneObject* ok = ui.Button(popup.body, "StoreManager.OnButtonClosePopupOutOfVegetable", "btn_get", TextKey{"ok"}, {0, -120}, {220, 90}, 45);
     ok->GetComponent<UIButton>()->onClick.Add(&m, &StoreManager::OnButtonClosePopupOutOfVegetable);
     m.popupOutOfVegetable = popup.root;
 }
@@ -123,11 +123,11 @@ void BuildStoreUi(SceneContext& ctx, SceneObject* storeUi, StoreManager& manager
 void BuildVendorUi(SceneContext& ctx, VendorManager& vendor) {
     UiBuilder& ui = ctx.ui;
     const Popup popup = PopupRoot(ui, ctx.canvas, "VendorManager.popupUI", {580, 480}, 40);
-    ui.Label(popup.body, "VendorManager.popupUI.title", "收购商", {0, 170}, 48, 42);
-    ui.Label(popup.body, "VendorManager.popupUI.text", "把仓库里多余的蔬菜卖给我吧", {0, 90}, 28, 42);
+    ui.Label(popup.body, "VendorManager.popupUI.title", TextKey{"buyer.title"}, {0, 170}, 48, 42, 480);
+    ui.Label(popup.body, "VendorManager.popupUI.text", TextKey{"buyer.text"}, {0, 90}, 28, 42, 480);
     ui.Sprite(popup.body, "VendorManager.popupUI.coin", "icon_coin", {-90, 0}, {64, 64}, 42);
     vendor.priceText = ui.Label(popup.body, "VendorManager.priceText", "+0", {40, 0}, 48, 42);
-    SceneObject* sell = ui.Button(popup.body, "VendorManager.OnButtonSellClicked", "btn_get", "SELL", {0, -140}, {240, 90}, 45);
+    SceneObject* sell = ui.Button(popup.body, "VendorManager.OnButtonSellClicked", "btn_get", TextKey{"buyer.sell"}, {0, -140}, {240, 90}, 45);
     sell->GetComponent<UIButton>()->onClick.Add(&vendor, &VendorManager::OnButtonSellClicked);
     SceneObject* close = ui.Button(popup.body, "VendorManager.OnButtonClosePopupClicked", "btn_close", "", {250, 200}, {80, 80}, 45);
     close->GetComponent<UIButton>()->onClick.Add(&vendor, &VendorManager::OnButtonClosePopupClicked);

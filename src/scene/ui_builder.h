@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/ui.h"
+#include "presentation/localized_text.h"
 #include "presentation/popup_view.h"
 #include "presentation/screen_fit.h"
 
@@ -92,6 +93,25 @@ public:
         const float fontSize = std::max(size.y * 0.25f, std::min(28.0f, across));
         if (!caption.empty()) Label(&s->Object(), name + ".caption", caption, {0, 0}, fontSize, depth + 1);
         return &s->Object();
+    }
+    // The same, with a text from the language tables that follows the player's
+    // language; it shrinks rather than run out of its box in a longer language.
+    UILabel* Label(SceneObject* parent, const std::string& name, const TextKey& text, glm::vec2 at, float fontSize,
+                   int depth = 1, float maxWidth = 0.0f) {
+        UILabel* l = Label(parent, name, Localization::Format(text.key, text.args), at, fontSize, depth);
+        if (maxWidth > 0.0f) l->SetMaxWidth(maxWidth);
+        SetLocalizedText(l, text.key, text.args);
+        return l;
+    }
+    SceneObject* Button(SceneObject* parent, const std::string& name, const std::string& sprite,
+                        const TextKey& caption, glm::vec2 at, glm::vec2 size, int depth = 2) {
+        SceneObject* b = Button(parent, name, sprite, Localization::Format(caption.key, caption.args), at, size, depth);
+        if (SceneObject* c = b->FindDescendant(name + ".caption")) {
+            auto* label = c->GetComponent<UILabel>();
+            label->SetMaxWidth(size.x * 0.85f);
+            SetLocalizedText(label, caption.key, caption.args);
+        }
+        return b;
     }
 
 private:

@@ -6,13 +6,13 @@
 #include "core/user_data.h"
 #include "store/player_store.h"
 #include "store/store_rules.h"
+#include "presentation/localized_text.h"
 
 namespace vt {
 namespace {
 void PlaySE(const char* name) {
     if (auto* se = SEManager::InstanceIfAny()) se->PlaySE(name);
 }
-std::string LevelText(int level) { return "等级." + std::to_string(level); }
 std::string Percent(int value) { return std::to_string(value) + "%"; }
 
 void RefreshButton(UpgradeButton* button, int level, int price) {
@@ -27,12 +27,12 @@ void RefreshButton(UpgradeButton* button, int level, int price) {
 }  // namespace
 
 void StoreManager::RefreshLevelTexts() {
-    if (storePriceLevelText) storePriceLevelText->SetText(LevelText(currentLevel));
+    SetLocalizedText(storePriceLevelText, "level", {std::to_string(currentLevel)});
     if (storeCurrentPriceText) storeCurrentPriceText->SetText(Percent(PriceRatePercent(currentLevel)));
 }
 
 void StoreManager::RefreshSpeedTexts() {
-    if (storeSpeedLevelText) storeSpeedLevelText->SetText(LevelText(currentSpeedLevel));
+    SetLocalizedText(storeSpeedLevelText, "level", {std::to_string(currentSpeedLevel)});
     if (storeCurrentSpeedText) storeCurrentSpeedText->SetText(Percent(SpeedRatePercent(currentSpeedLevel)));
 }
 
