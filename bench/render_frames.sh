@@ -10,7 +10,7 @@
 # Build first (./test.sh or cmake --build --preset default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bin=build/default/veggie-tycoon
+bin=${VT_BIN:-build/default/veggie-tycoon}
 bare=build/default/bench_bare_window
 [ -x "$bin" ] && [ -x build/default/bench_render_content ] && [ -x "$bare" ] || { echo "build the default preset first" >&2; exit 1; }
 rounds=${1:-3}
@@ -38,7 +38,10 @@ for round in $(seq "$rounds"); do
 $(sed -n 's/^first frame after \([0-9]*\) ms/\1/p' <<<"$out") $(sed -n 's/.*peak RSS \([0-9.]*\) MB.*/\1/p' <<<"$out")" >>"$work/runs"
         rm -rf "$work/run" && cp -r "$work/pristine" "$work/run"
         # shellcheck disable=SC2086
-        out=$(run "$size" "$bin" --data-dir "$work/run" --screen "$size" --view "$view" --bench-render 600 ${VT_RENDER_ARGS:-})
+        # The offline earnings pop-up that greets the late-game save is taken
+        # first, so the runs time the view itself.
+        out=$(run "$size" "$bin" --data-dir "$work/run" --screen "$size" --view "$view" \
+            --script bench/offline_reward_taken.jsonl --bench-render 600 ${VT_RENDER_ARGS:-})
         warm=$(sed -n 's/^warm-up: .* slowest \([0-9.]*\) ms.*/\1/p' <<<"$out")
         steady=$(sed -n 's/.*median \([0-9.]*\) ms  p99 \([0-9.]*\) ms  max \([0-9.]*\) ms  peak RSS \([0-9.]*\) MB.*/\1 \2 \3 \4/p' <<<"$out")
         read -r median p99 max rss <<<"$steady"

@@ -187,11 +187,12 @@ int RunDesktop(const ClientOptions& options) {
     if (!world.Ready() || !ui.Ready()) return 2;
     if (!ui.Font().Loaded()) Log::Warn("texts are not drawn: no font");
     // Loading, before the first frame is shown: the first step wakes every
-    // object of the scene, then every model and shader variant is built, and an
+    // object of the scene, the view and script are applied, then every model and shader variant is built, and an
     // unshown frame of the view draws the sprites and glyphs it needs, so the
     // first frames cost no more than the rest.
     game.Frame(0.0f);
     ApplyView(options.view);
+    if (!options.script.empty()) RunScript(game, options.script);
     const PixelSize warmSize = worldTarget.Begin({width, height});
     world.WarmUp(warmSize.width, warmSize.height);
     world.Draw(game.App().GetScene(), 0.0f, 0.0f, warmSize.width, warmSize.height);
@@ -209,7 +210,6 @@ int RunDesktop(const ClientOptions& options) {
     float sinceDrawn = 0.0f;  // game seconds the next drawn frame catches up on
     bool minimised = false;
     bool running = true;
-    bool scriptRun = false;
     auto last = Clock::now();
     double time = 0.0;
     while (running && !headless::QuitSignalled() && !game.App().QuitRequested()) {
@@ -256,10 +256,6 @@ int RunDesktop(const ClientOptions& options) {
         time += dt;
         game.Frame(dt);
         const auto gameDone = Clock::now();
-        if (!scriptRun) {
-            if (!options.script.empty()) RunScript(game, options.script);
-            scriptRun = true;
-        }
         ++framesStepped;
         sinceDrawn += dt;
         // A still screen keeps the last frame on show: the logic steps on, but

@@ -21,8 +21,8 @@ struct ClientOptions {
     long worldPixelBudget = kDefaultWorldPixelBudget;
     // "title" (as the game starts), "farm" (Play pressed) or "store".
     std::string view = "title";
-    // Protocol lines (as for --headless) applied once the first frame has run,
-    // to set a scene up for a screenshot or a test.
+    // Protocol lines (as for --headless) applied while loading, once the first
+    // game step has run, to set a scene up for a screenshot or a test.
     std::string script;
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 };
