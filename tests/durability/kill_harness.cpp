@@ -140,7 +140,7 @@ public:
     json Records() {
         json records = json::object();
         const std::pair<const char*, std::vector<const char*>> kinds[] = {
-            {"FieldTag", {"isUnlocked", "unlockPrice", "status"}},
+            {"FieldTag", {"isUnlocked", "unlockPrice"}},  // "status" is the tiles' view, not saved
             {"StoreTag", {"isUnlocked", "unlockPrice", "storeLevel", "coinGet", "coinCount"}},
         };
         for (const auto& [tag, members] : kinds) {
@@ -279,7 +279,8 @@ private:
             return;
         }
         ++totals.unexplained;
-        std::cerr << "trial " << totals.trials << ": came back on a state the game never saved\n";
+        std::cerr << "trial " << totals.trials << ": came back on a state the game never saved; against the last: "
+                  << json::diff(candidates_.back().progress, progress).dump() << "\n";
     }
 
     bool DamagedFilesAbsent() const {
