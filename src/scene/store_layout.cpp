@@ -1,6 +1,8 @@
 #include "scene/store_layout.h"
 
 #include <algorithm>
+#include <climits>
+#include <stdexcept>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -14,6 +16,16 @@ using nlohmann::json;
 
 glm::vec3 Vec3(const json& j) { return {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>()}; }
 glm::vec3 XZ(const json& j) { return {j.at(0).get<float>(), 0.0f, j.at(1).get<float>()}; }
+// A whole number that fits an int; a fraction or a number out of range is an
+// error, not a value cast into range.
+int Int(const json& j) {
+    if (!j.is_number_integer()) throw std::invalid_argument("expected a whole number, got " + j.dump());
+    const auto v = j.get<long long>();
+    if (j.is_number_unsigned() && j.get<unsigned long long>() > static_cast<unsigned long long>(INT_MAX))
+        throw std::out_of_range("number out of range: " + j.dump());
+    if (v < INT_MIN || v > INT_MAX) throw std::out_of_range("number out of range: " + j.dump());
+    return static_cast<int>(v);
+}
 AreaXZ Area(const json& j) {
     return {j.at("minX").get<float>(), j.at("maxX").get<float>(), j.at("minZ").get<float>(), j.at("maxZ").get<float>()};
 }
@@ -40,7 +52,7 @@ std::optional<StoreLayout> ParseStoreLayout(std::string_view text, std::string* 
         l.coinPileCenter = Vec3(j.at("coinPile").at("center"));
         l.coinPileSize = Vec3(j.at("coinPile").at("size"));
         for (const auto& s : j.at("stalls")) {
-            l.stalls.push_back({s.at("myLevel").get<int>(), s.at("storeIndex").get<int>(), Vec3(s.at("position")),
+            l.stalls.push_back({Int(s.at("myLevel")), Int(s.at("storeIndex")), Vec3(s.at("position")),
                                 s.value("needUnlockByAd", false)});
         }
         const auto& thief = j.at("thief");
@@ -50,7 +62,7 @@ std::optional<StoreLayout> ParseStoreLayout(std::string_view text, std::string* 
         const auto& guard = j.at("guard");
         l.guardWide = Area(guard.at("wide"));
         l.guardNarrow = Area(guard.at("narrow"));
-        l.guardNarrowsAfterStall = guard.at("narrowsAfterStall").get<int>();
+        l.guardNarrowsAfterStall = Int(guard.at("narrowsAfterStall"));
         l.giftOrigin = Vec3(j.at("giftBox").at("origin"));
         for (const auto& s : j.at("giftBox").at("spots")) l.giftSpots.push_back(Vec3(s));
         const auto& truck = j.at("truck");

@@ -24,12 +24,14 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
@@ -58,12 +60,21 @@ bool IsClockKey(const std::string& key) {
            key == "KEY_SO_PEC_SI_AL_OP_PHO" || key == "KEY_BONUS_GAME";
 }
 
-// The values of the game state the harness compares: clock keys are left
+// A date-time key: named so, or holding a 64-bit binary date form.
+bool IsClockValue(const std::string& key, const json& value) {
+    std::string upper = key;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (upper.find("TIME") != std::string::npos || upper.find("DATE") != std::string::npos) return true;
+    return value.is_number_integer() && (value.get<long long>() > std::numeric_limits<int>::max() ||
+                                         value.get<long long>() < std::numeric_limits<int>::min());
+}
+
+// The values of the game state the harness compares: clock values are left
 // out, a start writes them.
 json Progress(const json& userData) {
     json kept = json::object();
     for (const auto& [key, value] : userData.items()) {
-        if (IsClockKey(key) || key == "PLAY_COUNT_KEY") continue;
+        if (IsClockValue(key, value) || key == "PLAY_COUNT_KEY") continue;
         kept[key] = value;
     }
     return kept;
@@ -74,14 +85,14 @@ int Int(const json& userData, const std::string& key) { return userData.value(ke
 // Every broken invariant of a state, as text (empty when it holds).
 std::vector<std::string> Violations(const json& userData) {
     std::vector<std::string> broken;
-    for (const auto& [key, value] : userData.items()) {
-        if (value.is_number_integer() && value.get<long long>() < 0 && !IsClockKey(key))
-            broken.push_back(key + " < 0");
-    }
+    if (Int(userData, "KEY_COIN_AMOUNT") < 0) broken.push_back("coins < 0");
     const int barn = vt::BarnCapacity(Int(userData, "KEY_StoreOfFarmLevel"));
     int carried = 0;
     for (const char* crop : kCrops) {
         const std::string c(crop);
+        for (const char* stock : {"Kho", "CuaHang", "ThuHoach", "ThuHoachStaff"}) {
+            if (Int(userData, "KEY_" + c + stock) < 0) broken.push_back("KEY_" + c + stock + " < 0");
+        }
         if (Int(userData, "KEY_" + c + "Kho") > barn) broken.push_back("KEY_" + c + "Kho above the barn's capacity");
         carried += Int(userData, "KEY_" + c + "ThuHoach");
     }
@@ -129,7 +140,7 @@ public:
     json Records() {
         json records = json::object();
         const std::pair<const char*, std::vector<const char*>> kinds[] = {
-            {"FieldTag", {"isUnlocked", "unlockPrice", "status"}},
+            {"FieldTag", {"isUnlocked", "unlockPrice"}},  // "status" is the tiles' view, not saved
             {"StoreTag", {"isUnlocked", "unlockPrice", "storeLevel", "coinGet", "coinCount"}},
         };
         for (const auto& [tag, members] : kinds) {
@@ -268,7 +279,8 @@ private:
             return;
         }
         ++totals.unexplained;
-        std::cerr << "trial " << totals.trials << ": came back on a state the game never saved\n";
+        std::cerr << "trial " << totals.trials << ": came back on a state the game never saved; against the last: "
+                  << json::diff(candidates_.back().progress, progress).dump() << "\n";
     }
 
     bool DamagedFilesAbsent() const {

@@ -87,5 +87,22 @@ TEST(StoreLayoutData, ChecksCatchBrokenLayouts) {
     EXPECT_FALSE(ParseStoreLayout("not json").has_value());
 }
 
+// A stall's level or record index that is not a whole int is refused, never
+// cast (found by the layout fuzzer: 5.9e120 as a level).
+TEST(StoreLayoutData, NumbersThatAreNoIntAreRefused) {
+    const std::string shipped(FindAsset("scene/store.json").value_or(""));
+    const auto at = shipped.find("\"myLevel\"");
+    ASSERT_NE(at, std::string::npos);
+    const auto value = shipped.find_first_of("0123456789", at);
+    const auto end = shipped.find_first_not_of("0123456789", value);
+    for (const char* bad : {"5.9e120", "1.5", "4294967297", "-4294967297"}) {
+        std::string text = shipped;
+        text.replace(value, end - value, bad);
+        std::string error;
+        EXPECT_FALSE(ParseStoreLayout(text, &error).has_value()) << bad;
+        EXPECT_FALSE(error.empty()) << bad;
+    }
+}
+
 }  // namespace
 }  // namespace vt
