@@ -205,6 +205,10 @@ TEST_F(DesktopClient, TerminationDuringPlaySavesWhatTheNextStartReads) {
 // The title screen of a fresh game is still: once it has settled, the window
 // keeps showing the last frame while the game steps on.
 TEST_F(DesktopClient, AStillTitleIsDrawnOnlyUntilItSettles) {
+    // The count is of wall-clock seconds: a sanitizer build's frames are too
+    // slow for the settling times to mean anything (the gate's own test covers
+    // the rule there).
+    if (VT_SANITIZED) GTEST_SKIP() << "timing in wall-clock seconds";
     const std::string run = std::string(VT_BINARY) + " --data-dir " + (dir / "save").string() +
                             " --screen 540x960 2>&1 & p=$!; sleep 7; kill -TERM $p; wait $p";
     testing::ChildProcess client(UnderXvfb(xvfb, {"/bin/sh", "-c", run}));
