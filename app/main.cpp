@@ -16,6 +16,7 @@
 
 #ifdef VT_HAVE_CLIENT
 #include "client/desktop_client.h"
+#include "client/web_client.h"
 #endif
 
 namespace {
@@ -120,7 +121,11 @@ int main(int argc, char** argv) {
     client.view = view;
     client.script = script;
     client.started = started;
+#ifdef __EMSCRIPTEN__
+    return vt::client::RunWeb(client);
+#else
     return vt::client::RunDesktop(client);
+#endif
 #else
     std::cerr << "this build has no desktop client; run with --headless\n";
     return 2;

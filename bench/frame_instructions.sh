@@ -5,10 +5,11 @@
 # counts over the difference of their frames leaves out the load and the
 # warm-up frames they share.
 #   bench/frame_instructions.sh [benchmark]   (default: BM_FarmFrameHarvesting)
-# Build first (./test.sh or cmake --build --preset default).
+# Build first (./test.sh or cmake --build --preset default); VT_BENCH_BIN names
+# another build of bench_farm_frame to count, e.g. an older one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bin=build/default/bench_farm_frame
+bin=${VT_BENCH_BIN:-build/default/bench_farm_frame}
 [ -x "$bin" ] || { echo "build the default preset first" >&2; exit 1; }
 command -v valgrind >/dev/null || { echo "valgrind is not installed (scripts/install-deps.sh)" >&2; exit 1; }
 bench=${1:-BM_FarmFrameHarvesting}

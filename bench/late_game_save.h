@@ -28,6 +28,8 @@ inline void WriteLateGameFarm() {
     store.SetInt("KEY_StoreOfFarmLevel", 20);
     store.SetInt("KEY_PlayerStackLv", 11);
     store.SetInt("KEY_StoreUnlockedId", 12);
+    // A late-game player has had the cooking bar's first visit shown.
+    store.SetInt("KEY_IsBarTutorial", 0);
 }
 
 }  // namespace vt::bench

@@ -2,37 +2,70 @@
 # Long runs of the durability checks, on demand.
 #   scripts/soak.sh --kills N       N kill -9 trials of random play (default build)
 #   scripts/soak.sh --fuzz SECONDS  every fuzz target for SECONDS each (clang build)
-# With no arguments: a short round of both. Prints one table.
+#   scripts/soak.sh --hours H       H hours of game time of random play (asan build)
+# With no arguments: a short round of all three, the damaged-files table and
+# the golden replays. Prints one table.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 kills=""
 fuzz=""
+hours=""
+round=""
 seed="${VT_SOAK_SEED:-$RANDOM}"
 while [ $# -gt 0 ]; do
   case "$1" in
     --kills) kills="$2"; shift 2 ;;
     --fuzz) fuzz="$2"; shift 2 ;;
+    --hours) hours="$2"; shift 2 ;;
     --seed) seed="$2"; shift 2 ;;
-    *) echo "usage: $0 [--kills N] [--fuzz SECONDS] [--seed S]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--kills N] [--fuzz SECONDS] [--hours H] [--seed S]" >&2; exit 2 ;;
   esac
 done
-if [ -z "$kills" ] && [ -z "$fuzz" ]; then
+if [ -z "$kills$fuzz$hours" ]; then
   kills=50
   fuzz=30
+  hours=1
+  round=1
 fi
 
 rows=()
 status=0
+# Builds the harness in PRESET and runs it with the remaining arguments; the
+# harness prints one line of figures.
+harness() {
+  local preset="$1"; shift
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j"${VT_JOBS:-3}" --target vt_kill_harness veggie-tycoon >/dev/null
+  ASAN_OPTIONS=detect_leaks=0 "build/$preset/vt_kill_harness" --binary "build/$preset/veggie-tycoon" \
+    --seed "$seed" "$@"
+}
+figure() { sed -E "s/.*$1 (-?[0-9.]+).*/\1/" <<<"$line"; }
 if [ -n "$kills" ]; then
-  cmake --preset default >/dev/null
-  cmake --build --preset default -j"${VT_JOBS:-3}" --target vt_kill_harness veggie-tycoon >/dev/null
-  line="$(build/default/vt_kill_harness --binary build/default/veggie-tycoon --trials "$kills" --seed "$seed")" || status=1
+  line="$(harness default --trials "$kills")" || status=1
   echo "$line" >&2
-  trials="$(sed -E 's/.*kill trials ([0-9]+).*/\1/' <<<"$line")"
-  unloadable="$(sed -E 's/.*unloadable ([0-9]+).*/\1/' <<<"$line")"
-  loss="$(sed -E 's/.*worst loss ([0-9.]+) s.*/\1/' <<<"$line")"
-  rows+=("| kill -9 (seed $seed) | trials $trials | unloadable $unloadable | worst loss $loss s |")
+  rows+=("| kill -9 (seed $seed) | trials $(figure 'kill trials') | unloadable $(figure unloadable) | worst loss $(figure 'worst loss') s |")
+fi
+if [ -n "$hours" ]; then
+  # Under ASan and UBSan for faults and invariants; memory is measured on the
+  # plain build, whose allocator does not hold freed memory back.
+  line="$(harness asan --soak-hours "$hours")" || status=1
+  echo "$line" >&2
+  game_hours="$(figure 'soak game hours')"
+  violations="$(figure 'invariant violations')"
+  line="$(harness default --soak-hours "$hours" --memory-limit 5)" || status=1
+  echo "$line" >&2
+  violations=$((violations + $(figure 'invariant violations')))
+  rows+=("| soak (seed $seed) | game hours $game_hours (asan) + $game_hours | invariant violations $violations | memory growth $(figure 'memory growth') % |")
+fi
+if [ -n "$round" ]; then
+  cmake --build --preset default -j"${VT_JOBS:-3}" --target vt_tests >/dev/null
+  out="$(build/default/vt_tests --gtest_filter='DamagedStoreFiles.*' 2>/dev/null)" || status=1
+  damaged="$(grep -Eo '[0-9]+ set aside and recovered, [0-9]+ harmless' <<<"$out" || echo "failed")"
+  if build/default/vt_tests --gtest_filter='Replays.*' >/dev/null 2>&1; then same=identical; else same=DIFFERENT; status=1; fi
+  replays="$(ls tests/replays/*.jsonl | wc -l)"
+  rows+=("| damaged store files | $damaged | | |")
+  rows+=("| golden replays | $replays scripts, each run twice | $same | |")
 fi
 if [ -n "$fuzz" ]; then
   if command -v clang++ >/dev/null 2>&1; then

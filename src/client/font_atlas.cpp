@@ -1,6 +1,8 @@
 #include "client/font_atlas.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -9,6 +11,15 @@
 namespace vt::client {
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// The page has no fonts of its own to ask for: the web build packages a CJK
+// face cut down to the game's characters (cmake/web_app.cmake).
+bool FindCjkFont(std::string& file, int& index) {
+    file = "/fonts/game.otf";
+    index = 0;
+    return true;
+}
+#else
 // The best CJK face on the system, with its index inside a collection.
 bool FindCjkFont(std::string& file, int& index) {
     FcConfig* config = FcInitLoadConfigAndFonts();
@@ -36,6 +47,7 @@ bool FindCjkFont(std::string& file, int& index) {
     FcConfigDestroy(config);
     return found;
 }
+#endif
 
 }  // namespace
 

@@ -519,9 +519,11 @@ void WorldRenderer::Draw(Scene& scene, float dt, float time, int width, int heig
     for (auto* groups : {&standing_, &flat_})
         for (auto& [key, group] : *groups) {
             if (group.list.size() < 2) continue;
+            // A plain bool, not the binding: older clang cannot capture bindings.
+            const bool translucent = group.translucent;
             std::sort(group.list.begin(), group.list.end(), [&](const Instance& a, const Instance& b) {
                 const float da = depthOf(a), db = depthOf(b);
-                return group.translucent ? da > db : da < db;
+                return translucent ? da > db : da < db;
             });
         }
     // Opaque draws skip blending: reading the framebuffer back is what a

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <limits>
+#include <ratio>
 
 #include "platform/log.h"
 #include "platform/settings_store.h"
@@ -23,8 +24,13 @@ std::int64_t OffsetTicks(Clock::TimePoint utc) {
 // instant is clamped, which only matters for the zone offset lookup.
 Clock::TimePoint TicksToTimePoint(std::int64_t utcTicks) {
     using Tick = DateTime::TickDuration;
-    constexpr auto lo = std::chrono::ceil<Tick>(Clock::TimePoint::min().time_since_epoch()).count();
-    constexpr auto hi = std::chrono::floor<Tick>(Clock::TimePoint::max().time_since_epoch()).count();
+    // Some standard libraries count the system clock in microseconds, a coarser
+    // unit than a tick: then every tick count fits and nothing is clamped.
+    constexpr bool finer = std::ratio_less_v<Clock::TimePoint::period, Tick::period>;
+    constexpr auto lo = finer ? std::chrono::ceil<Tick>(Clock::TimePoint::min().time_since_epoch()).count()
+                              : std::numeric_limits<std::int64_t>::min();
+    constexpr auto hi = finer ? std::chrono::floor<Tick>(Clock::TimePoint::max().time_since_epoch()).count()
+                              : std::numeric_limits<std::int64_t>::max();
     std::int64_t sinceEpoch = utcTicks - DateTime::kUnixEpochTicks;
     sinceEpoch = sinceEpoch < lo ? lo : (sinceEpoch > hi ? hi : sinceEpoch);
     return Clock::TimePoint(std::chrono::duration_cast<system_clock::duration>(Tick(sinceEpoch)));

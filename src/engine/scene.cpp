@@ -50,16 +50,16 @@ std::string Component::TypeName() const { return ShortTypeName(typeid(*this)); }
 namespace {
 std::uint64_t nextSequenceId = 0;
 
-bool ConditionMet(const WaitCondition& c) {
+bool ConditionMet(const WaitCondition& c, const SequenceClock& now) {
     switch (c.kind) {
         case WaitCondition::Kind::None:
             return true;
         case WaitCondition::Kind::GameTime:
-            return CurrentFrame() > c.frame && CurrentGameTime() + 1e-7 >= c.until;
+            return now.frame > c.frame && now.gameTime + 1e-7 >= c.until;
         case WaitCondition::Kind::RealTime:
-            return CurrentFrame() > c.frame && CurrentRealTime() + 1e-7 >= c.until;
+            return now.frame > c.frame && now.realTime + 1e-7 >= c.until;
         case WaitCondition::Kind::Frames:
-            return CurrentFrame() >= c.frame + static_cast<std::int64_t>(c.until);
+            return now.frame >= c.frame + static_cast<std::int64_t>(c.until);
     }
     return true;
 }
@@ -127,7 +127,7 @@ std::size_t Component::RunningSequenceCount() const {
     }));
 }
 
-bool Component::TickSequences() {
+bool Component::TickSequences(const SequenceClock& now) {
     tickingSequences_ = true;
     // Most frames every sequence just goes on waiting: then there is nothing to
     // free. A sequence that ends, or one cancelled meanwhile, asks for the pass.
@@ -139,7 +139,7 @@ bool Component::TickSequences() {
         }
         auto root = sequences_[i].handle;
         auto leaf = Leaf(root);
-        if (!ConditionMet(leaf.promise().wait)) continue;
+        if (!ConditionMet(leaf.promise().wait, now)) continue;
         leaf.promise().wait = {};
         leaf.resume();
         if (sequences_[i].cancelled || root.done()) {
@@ -322,7 +322,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     const glm::vec3 worldPos = Position();
     const glm::quat worldRot = Rotation();
     const glm::vec3 worldScale = LossyScale();
-    if (parent_ != nullptr) std::erase(parent_->children_, this);
+    if (parent_ != nullptr) parent_->RemoveChild(this);
     parent_ = parent;
     if (parent_ != nullptr) {
         parent_->children_.push_back(this);
@@ -379,6 +379,13 @@ void SceneObject::AttachComponent(std::unique_ptr<Component> c, unsigned callbac
     if (destroyRequested_ || !ActiveInHierarchy()) return;
     scene_->Awaken(raw);
     if (raw->enabled_ && !raw->destroyed_ && ActiveInHierarchy()) scene_->EnableComponent(raw);
+}
+
+// From the back: a group that holds hundreds of children mostly loses the ones
+// it gained last (produce in flight, coins). An object is listed once.
+void SceneObject::RemoveChild(SceneObject* child) {
+    const auto it = std::find(children_.rbegin(), children_.rend(), child);
+    if (it != children_.rend()) children_.erase(std::next(it).base());
 }
 
 void SceneObject::CollectSubtree(std::vector<SceneObject*>& out) {
@@ -511,7 +518,7 @@ void Scene::TearDown(SceneObject* root) {
         ++deadObjects_;
     }
     if (root->parent_ != nullptr) {
-        std::erase(root->parent_->children_, root);
+        root->parent_->RemoveChild(root);
         root->parent_ = nullptr;
         root->TransformChanged();
     }
@@ -546,11 +553,13 @@ void Scene::RunUpdate() { ForEachLive(updates_, [](Component* c) { c->Update(); 
 void Scene::RunLateUpdate() { ForEachLive(lateUpdates_, [](Component* c) { c->LateUpdate(); }); }
 
 void Scene::RunSequences() {
+    // Time stands still while the sequences run: read it once.
+    const SequenceClock now{CurrentFrame(), CurrentGameTime(), CurrentRealTime()};
     const std::size_t n = sequenceOwners_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = sequenceOwners_[i];
         if (c->destroyed_ || !c->IsActiveAndEnabled()) continue;
-        c->TickSequences();
+        c->TickSequences(now);
     }
     std::erase_if(sequenceOwners_, [](Component* c) {
         const bool keep = !c->destroyed_ && !c->sequences_.empty();

@@ -80,6 +80,13 @@ using SequenceId = std::uint64_t;
 // A class name without namespaces, e.g. "TheField".
 std::string ShortTypeName(const std::type_info& type);
 
+// The frame and the clocks as the sequences of one frame see them.
+struct SequenceClock {
+    std::int64_t frame = 0;
+    double gameTime = 0.0;
+    double realTime = 0.0;
+};
+
 class Component : public Trackable {
 public:
     Component() = default;
@@ -127,7 +134,7 @@ private:
         Sequence::Handle handle;
         bool cancelled = false;
     };
-    bool TickSequences();  // true while any remain
+    bool TickSequences(const SequenceClock& now);  // true while any remain
     void Compact();
     void DestroySequences();
 
@@ -218,6 +225,7 @@ private:
     void AttachComponent(std::unique_ptr<Component> c, unsigned callbacks);
     void PropagateActive(bool becameActive);
     void CollectSubtree(std::vector<SceneObject*>& out);
+    void RemoveChild(SceneObject* child);
     // The local transform or the parent changed: the cached world values of
     // this object and everything below it are stale.
     void TransformChanged();

@@ -17,7 +17,13 @@ constexpr int kDepth = 500;
 void AdOverlay::Update() {
     SimulatedAdScreen* ads = SimulatedAds();
     const ShownAd shown = ads ? ads->Shown() : ShownAd{};
-    if (bannerStrip) bannerStrip->SetActive(ads != nullptr && ads->BannerVisible());
+    if (bannerStrip) {
+        bannerStrip->SetActive(ads != nullptr && ads->BannerVisible());
+        // The banner sits at the bottom of the safe area, as wide as the screen.
+        const UiRect safe = SafeAreaRect();
+        bannerStrip->SetLocalPosition({0.0f, safe.min.y + 45.0f, 0.0f});
+        if (bannerBack) bannerBack->SetSize({safe.Size().x - 2.0f, 90.0f});
+    }
     if (!adGroup) return;
     adGroup->SetActive(shown.kind != ShownAdKind::None);
     if (shown.kind == ShownAdKind::None) return;
@@ -58,9 +64,9 @@ void InstallAdOverlay(Scene& scene) {
     overlay->adGroup = ad;
     ad->SetActive(false);
 
-    SceneObject* bottom = ui.Anchor(canvas, "AdOverlay.bannerAnchor", UIAnchor::Side::Bottom, {0, 45});
-    SceneObject* strip = ui.Panel(bottom, "AdOverlay.bannerStrip", {0, 0}, {2000, 90}, kDepth - 1);
-    UISprite* back = ui.Sprite(strip, "AdOverlay.bannerBack", "popup_veil", {0, 0}, {2000, 90}, 0);
+    SceneObject* strip = ui.Panel(canvas, "AdOverlay.bannerStrip", {0, -523}, {640, 90}, kDepth - 1);
+    UISprite* back = ui.Sprite(strip, "AdOverlay.bannerBack", "popup_veil", {0, 0}, {640, 90}, 0);
+    overlay->bannerBack = back;
     back->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
     UILabel* label = ui.Label(strip, "AdOverlay.bannerLabel", TextKey{"ad.banner"}, {0, 0}, 34, 1);
     label->SetColor({0.35f, 0.35f, 0.35f, 1.0f});

@@ -17,6 +17,7 @@ public:
 
     Ref<SceneObject> adGroup, bannerStrip;
     Ref<UILabel> titleLabel, countdownLabel;
+    Ref<UISprite> bannerBack;
 };
 
 // Builds the overlay on the running application's scene.

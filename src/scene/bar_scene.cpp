@@ -116,14 +116,19 @@ glm::vec3 CaseSlot(int crop) {
             slot < 2 ? -0.5f : 0.5f};
 }
 
-SceneObject* BarProduce(Scene& scene, SceneObject* parent, FieldType crop) {
+// Three of each crop, side by side in its slot: a row may take all three.
+constexpr int kPerCrop = 3;
+
+SceneObject* BarProduce(Scene& scene, SceneObject* parent, FieldType crop, int copy) {
     const std::string name(kFieldTypeNames[static_cast<std::size_t>(crop)]);
-    SceneObject* o = Solid(scene, parent, name, BarProduceMesh(crop), CaseSlot(static_cast<int>(crop)));
+    const glm::vec3 offset(0.28f * static_cast<float>(copy - 1), 0.0f, 0.12f * static_cast<float>(copy % 2));
+    SceneObject* o = Solid(scene, parent, name, BarProduceMesh(crop), CaseSlot(static_cast<int>(crop)) + offset);
+    o->SetLocalScale(glm::vec3(0.75f));
     o->SetTag("Fruit");
     auto* fruit = o->AddComponent<Fruit>();
     fruit->IsFruitOfBar = true;
     fruit->fruitType = crop;
-    o->AddComponent<SphereCollider>()->SetRadius(0.4f);
+    o->AddComponent<SphereCollider>()->SetRadius(0.3f);
     return o;
 }
 
@@ -182,7 +187,8 @@ SceneObject* Gauge(UiBuilder& ui, SceneObject* parent, const std::string& owner,
 void RegisterBarTemplates(Application& app) {
     app.RegisterTemplate(CaseManager::kFruitReload, [](Scene& scene, SceneObject* parent) {
         SceneObject* group = scene.CreateObject("FruitReload", parent);
-        for (FieldType crop : kAllFieldTypes) BarProduce(scene, group, crop);
+        for (FieldType crop : kAllFieldTypes)
+            for (int copy = 0; copy < kPerCrop; ++copy) BarProduce(scene, group, crop, copy);
         return group;
     });
 }

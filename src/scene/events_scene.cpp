@@ -5,13 +5,17 @@
 // loading cover.
 #include <algorithm>
 
+#include "core/coin_manager.h"
+#include "events/coin_reward_manager.h"
 #include "events/gift_box_manager.h"
+#include "events/offline_reward_manager.h"
 #include "events/the_security.h"
 #include "events/the_thief.h"
 #include "events/thief_manager.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/ui.h"
+#include "presentation/localized_text.h"
 #include "scene/object_builders.h"
 #include "scene/scene_context.h"
 #include "scene/store_layout.h"
@@ -22,6 +26,7 @@ namespace vt {
 namespace {
 
 constexpr const char* kCashDropTemplate = "Prefabs/STORE/CashDrop";
+constexpr const char* kRewardCoinTemplate = "Prefabs/UI/RewardCoin";
 
 // A figure shown in the Store group that stands where its logic object is.
 class MirrorTransform : public Component {
@@ -118,13 +123,13 @@ void BuildGiftPopup(SceneContext& ctx, GiftBoxManager& m) {
     SceneObject* body = nullptr;
     SceneObject* popup = ui.PopupWithBody(ctx.canvas, "GiftBoxManager.giftPopupUI", {560, 560}, 40, body);
     body->AddComponent<SafeAreaFit>();
-    ui.Label(body, "GiftBoxManager.title", TextKey{"gift.title"}, {0, 215}, 46, 42, 480);
+    SetLocalizedText(ui.Label(body, "GiftBoxManager.title", "", {0, 215}, 46, 42), "gift.title");
     SceneObject* police = ui.Node(body, "GiftBoxManager.policeGroup", {0, 40});
     ui.Sprite(police, "GiftBoxManager.policeIcon", "pop_icon_security", {0, 40}, {150, 150}, 42);
-    ui.Label(police, "GiftBoxManager.policeText", TextKey{"gift.security"}, {0, -75}, 32, 42, 480);
+    SetLocalizedText(ui.Label(police, "GiftBoxManager.policeText", "", {0, -75}, 32, 42), "gift.guard");
     SceneObject* speed = ui.Node(body, "GiftBoxManager.speedUpGroup", {0, 40});
     ui.Sprite(speed, "GiftBoxManager.speedUpIcon", "pop_icon_xspeed", {0, 40}, {150, 150}, 42);
-    ui.Label(speed, "GiftBoxManager.speedUpText", TextKey{"gift.speed_up"}, {0, -75}, 32, 42, 480);
+    SetLocalizedText(ui.Label(speed, "GiftBoxManager.speedUpText", "", {0, -75}, 32, 42), "gift.speed_up");
     speed->SetActive(false);
     SceneObject* ok = ui.Button(body, "GiftBoxManager.OnButtonOKClicked", "btn_ad", TextKey{"gift.free"}, {0, -175}, {260, 100}, 45);
     ok->GetComponent<UIButton>()->onClick.Add(&m, &GiftBoxManager::OnButtonOKClicked);
@@ -158,6 +163,42 @@ void BuildOfferTimer(SceneContext& ctx, GiftBoxManager& m) {
     m.timeGroup = group;
 }
 
+// The offline reward's pop-up, and the cover over the screen while the game
+// starts up (it lets touches through: it only hides the first frames).
+void BuildOfflineReward(SceneContext& ctx, SceneObject* logic) {
+    UiBuilder& ui = ctx.ui;
+    auto* m = ctx.scene.CreateObject("OfflineRewardManager", logic)->AddComponent<OfflineRewardManager>();
+    SceneObject* body = nullptr;
+    SceneObject* popup = ui.PopupWithBody(ctx.canvas, "OfflineRewardManager.content", {540, 480}, 60, body);
+    body->AddComponent<SafeAreaFit>();
+    SetLocalizedText(ui.Label(body, "OfflineRewardManager.title", "", {0, 180}, 46, 62), "offline.title");
+    ui.Sprite(body, "OfflineRewardManager.coinIcon", "icon_coin", {-150, 40}, {80, 80}, 62);
+    // Laid out from the left of the coin icon; the check moves it by its length.
+    SceneObject* label = ui.Node(body, "OfflineRewardManager.coinAnchor", {30, 40});
+    m->coinText = ui.Label(label, "OfflineRewardManager.coinText", "+0", {0, 0}, 56, 62);
+    SceneObject* get = ui.Button(body, "OfflineRewardManager.OnButtonGetClick", "btn_get", "GET", {0, -150}, {240, 96}, 65);
+    get->GetComponent<UIButton>()->onClick.Add(m, &OfflineRewardManager::OnButtonGetClick);
+    get->SetActive(false);
+    m->content = popup;
+    m->buttonGet = get;
+
+    SceneObject* cover = ui.Panel(ctx.canvas, "OfflineRewardManager.Loading", {0, 0}, {640, 1136}, 100);
+    ui.Sprite(cover, "OfflineRewardManager.Loading.cover", "loading_cover", {0, 0}, {2000, 3000}, 100);
+    SetLocalizedText(ui.Label(cover, "OfflineRewardManager.Loading.text", "", {0, -300}, 40, 101), "loading");
+    m->Loading = cover;
+}
+
+// The coin burst flies into the coin counter's icon.
+void BuildCoinReward(SceneContext& ctx) {
+    SceneObject* o = ctx.ui.Node(ctx.canvas, "CoinRewardManager", {0, 0});
+    auto* m = o->AddComponent<CoinRewardManager>();
+    m->BaseCoin = kRewardCoinTemplate;
+    if (auto* counter = ctx.scene.FindObjectOfType<CoinManager>(true)) {
+        m->coinManager = counter;
+        if (counter->CoinIcon) m->Target = &counter->CoinIcon->Object();
+    }
+}
+
 }  // namespace
 
 void BuildEventsContent(SceneContext& ctx) {
@@ -178,9 +219,19 @@ void BuildEventsContent(SceneContext& ctx) {
     BuildGiftBox(ctx, layout, *gifts);
     BuildGiftPopup(ctx, *gifts);
     BuildOfferTimer(ctx, *gifts);
+    BuildOfflineReward(ctx, logic);
+    BuildCoinReward(ctx);
 }
 
 void RegisterEventsTemplates(Application& app) {
+    app.RegisterTemplate(kRewardCoinTemplate, [](Scene& scene, SceneObject* parent) {
+        SceneObject* o = scene.CreateObject("RewardCoin", parent);
+        auto* sprite = o->AddComponent<UISprite>();
+        sprite->SetSpriteName("icon_coin");
+        sprite->SetSize({48, 48});
+        sprite->depth = 90;
+        return o;
+    });
     // One dropped banknote: a real body that falls, bounces and slides.
     app.RegisterTemplate(kCashDropTemplate, [](Scene& scene, SceneObject* parent) {
         SceneObject* o = Model(scene, parent, "CashDrop", "cash");

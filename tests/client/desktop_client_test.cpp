@@ -99,12 +99,12 @@ protected:
 TEST_F(DesktopClient, RendersTheFarmAndWritesAScreenshot) {
     const fs::path shot = dir / "farm.png";
     testing::ChildProcess client(UnderXvfb(xvfb, {VT_BINARY, "--data-dir", (dir / "save").string(), "--screen", "540x960",
-                                                  "--screenshot", shot.string(), "--frames", "20"}));
+                                                  "--screenshot", shot.string(), "--frames", "140"}));
     ASSERT_EQ(client.Wait(), 0);
     const Decoded png = ReadPng(shot);
     ASSERT_EQ(png.width, 540);
     ASSERT_EQ(png.height, 960);
-    // A drawn frame: many colours, and the UI's bright buttons among them.
+    // Past the 2.1 s of the loading cover. A drawn frame: many colours, and the UI's bright buttons among them.
     std::set<std::uint32_t> colours;
     int opaque = 0;
     for (std::size_t i = 0; i < png.rgba.size(); i += 4) {
@@ -167,7 +167,7 @@ TEST_F(DesktopClient, TerminationDuringPlaySavesWhatTheNextStartReads) {
 // keeps showing the last frame while the game steps on.
 TEST_F(DesktopClient, AStillTitleIsDrawnOnlyUntilItSettles) {
     const std::string run = std::string(VT_BINARY) + " --data-dir " + (dir / "save").string() +
-                            " --screen 540x960 2>&1 & p=$!; sleep 4; kill -TERM $p; wait $p";
+                            " --screen 540x960 2>&1 & p=$!; sleep 7; kill -TERM $p; wait $p";
     testing::ChildProcess client(UnderXvfb(xvfb, {"/bin/sh", "-c", run}));
     long stepped = -1, drawn = -1;
     for (std::string line = client.ReadLine(); !line.empty(); line = client.ReadLine()) {
@@ -177,14 +177,15 @@ TEST_F(DesktopClient, AStillTitleIsDrawnOnlyUntilItSettles) {
     ASSERT_EQ(client.Wait(), 0);
     ASSERT_GT(drawn, 0) << "the quit reports the frames";
     EXPECT_GT(stepped, 60);
-    // About the first 1.25 s of about 3.5 s of frames are drawn.
+    // About 2.5 s of about 6.5 s of frames are drawn: 1.25 s after the start
+    // and 1.25 s after the loading cover lifts at 2.1 s.
     EXPECT_LT(drawn * 2, stepped);
 }
 
 
 // The early bar entry played in the window: the pop-up's rewarded ad earns its
-// reward only after five seconds of watching. Only a bar visit, left again, shows
-// the banner strip along the bottom, so the strip tells whether the ad paid.
+// reward only after five seconds of watching. The banner strip along the bottom,
+// up since the start, hides in the bar, so the strip tells whether the ad paid.
 TEST_F(DesktopClient, ARewardedAdPaysOnlyAfterFiveSecondsOfWatching) {
     for (const auto& [watchFrames, paid] : {std::pair{320, true}, std::pair{120, false}}) {
         SCOPED_TRACE(watchFrames);
@@ -202,10 +203,6 @@ TEST_F(DesktopClient, ARewardedAdPaysOnlyAfterFiveSecondsOfWatching) {
 {"op":"step","frames":)" << watchFrames << R"(}
 {"op":"click","name":"AdOverlay.OnButtonCloseClicked"}
 {"op":"step","frames":30}
-{"op":"click","name":"GameManager.OnButtonQuitBarClick"}
-{"op":"step","frames":30}
-{"op":"click","name":"BarManager.OnButtonQuitBarClick"}
-{"op":"step","frames":30}
 )";
         const fs::path shot = dir / "after.png";
         fs::remove_all(dir / "save");
@@ -221,7 +218,7 @@ TEST_F(DesktopClient, ARewardedAdPaysOnlyAfterFiveSecondsOfWatching) {
             const std::uint8_t* p = &png.rgba[((959) * 540 + x) * 4];
             white += p[0] == 255 && p[1] == 255 && p[2] == 255;
         }
-        EXPECT_EQ(white > 500, paid) << white;
+        EXPECT_EQ(white > 500, !paid) << white;
     }
 }
 

@@ -106,7 +106,8 @@ TEST_F(StillScene, FramesGoOnForTheSettlingTimeAfterAChangeOrInput) {
     for (int i = 0; i < 200; ++i) EXPECT_TRUE(gate.Wanted(scene, 540, 960, false, kFrame)) << "an animation";
 }
 
-// The game's own screens, from an empty save: the title settles to a still
+// The game's own screens, from an empty save: once the loading cover has
+// lifted, the title settles to a still
 // frame, the settings pop-up draws while it opens and settles again.
 TEST(RedrawGateInGame, TheTitleAndItsSettingsPopUpSettle) {
     Screen::SetSize(540, 960);
@@ -121,6 +122,8 @@ TEST(RedrawGateInGame, TheTitleAndItsSettingsPopUpSettle) {
         }
         return frames;
     };
+    // The start-up loading cover lifts after 2.1 s; then the title settles.
+    for (int i = 0; i < 130; ++i) game.Frame(kFrame);
     EXPECT_LT(settle(), 150);
     const std::uint64_t title = LookOf(scene, 540, 960).signature;
     for (int i = 0; i < 120; ++i) game.Frame(kFrame);

@@ -7,10 +7,19 @@
 // than 30 s of play before the kill, and must hold the invariants of a save.
 //
 //   vt_kill_harness --binary PATH [--trials N] [--seed S] [--dir DIR]
+//   vt_kill_harness --binary PATH --soak-hours H [--memory-limit PCT] [--seed S]
 //
 // Prints one line: trials, unloadable, worst loss (s of play), kills in a
 // save, invariant violations. Exits 1 when any start was unloadable, lost
 // more than 30 s, or broke an invariant.
+//
+// With --soak-hours the same random input plays one long session instead,
+// in large steps with the wall clock moved on now and then, checking the
+// invariants after every input (a few hundred frames at most) and the
+// game's resident memory between the first and the last tenth of the run
+// (judged against --memory-limit when given: a sanitizer build's allocator
+// keeps freed memory in quarantine, so only a plain build's figure means
+// anything).
 #include <signal.h>
 
 #include <algorithm>
@@ -18,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -39,12 +49,19 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr const char* kCrops[] = {"Salad",  "Tomato",   "Carrot",      "Potato",  "Pumpkin",
                                   "Burdock", "Mushroom", "PurpleOnion", "Avocado", "LotusRoot"};
 
+// Keys that hold an instant (written as a 64-bit binary date, which may read
+// as a negative number): a start or any save writes them.
+bool IsClockKey(const std::string& key) {
+    return key.find("TIME") != std::string::npos || key == "Key_next_date_reward" ||
+           key == "KEY_SO_PEC_SI_AL_OP_PHO" || key == "KEY_BONUS_GAME";
+}
+
 // The values of the game state the harness compares: clock keys are left
 // out, a start writes them.
 json Progress(const json& userData) {
     json kept = json::object();
     for (const auto& [key, value] : userData.items()) {
-        if (key.find("TIME") != std::string::npos || key == "PLAY_COUNT_KEY") continue;
+        if (IsClockKey(key) || key == "PLAY_COUNT_KEY") continue;
         kept[key] = value;
     }
     return kept;
@@ -56,7 +73,7 @@ int Int(const json& userData, const std::string& key) { return userData.value(ke
 std::vector<std::string> Violations(const json& userData) {
     std::vector<std::string> broken;
     for (const auto& [key, value] : userData.items()) {
-        if (value.is_number_integer() && value.get<long long>() < 0 && key.find("TIME") == std::string::npos)
+        if (value.is_number_integer() && value.get<long long>() < 0 && !IsClockKey(key))
             broken.push_back(key + " < 0");
     }
     const int barn = vt::BarnCapacity(Int(userData, "KEY_StoreOfFarmLevel"));
@@ -84,6 +101,7 @@ struct Totals {
     int unexplained = 0;
     int violations = 0;
     int killsInSave = 0;
+    int popupsChecked = 0;
     double worstLoss = 0.0;
 };
 
@@ -114,6 +132,37 @@ public:
 
     // One start on the folder, judged against what the last session saved;
     // then, unless `play` is false, random play and a kill.
+    // One long session of random play; answers the resident memory growth
+    // in percent between the end of its first and its last tenth.
+    double Soak(double gameSeconds, Totals& totals) {
+        maxStep_ = 600;
+        Session s(binary_, dir_, static_cast<unsigned>(rng_()));
+        const json screen = s.Ask({{"op", "ui"}})["screen"];
+        since_ = s.SinceSave();
+        long firstRss = 0;
+        while (playTime_ < gameSeconds) {
+            RandomInput(s, screen);
+            if (Uniform(0, 50) == 0) s.Ask({{"op", "clock"}, {"advance", Uniform(1, 4 * 3600)}});
+            CheckInvariants(s.State()["userData"], totals);
+            CheckPopups(s, totals);
+            if (firstRss == 0 && playTime_ >= gameSeconds / 10) firstRss = ResidentKiB(s.Game().Pid());
+        }
+        const long lastRss = ResidentKiB(s.Game().Pid());
+        s.Game().CloseInput();
+        if (s.Game().Wait() != 0) {
+            ++totals.unloadable;
+            std::cerr << "the soaked game did not quit cleanly\n";
+        }
+        totals.trials = 1;
+        firstRss_ = firstRss;
+        lastRss_ = lastRss;
+        return firstRss > 0 ? 100.0 * static_cast<double>(lastRss - firstRss) / static_cast<double>(firstRss) : 0.0;
+    }
+
+    double PlayTime() const { return playTime_; }
+    long FirstRss() const { return firstRss_; }
+    long LastRss() const { return lastRss_; }
+
     void Trial(Totals& totals, bool play = true) {
         ++totals.trials;
         Session s(binary_, dir_, static_cast<unsigned>(rng_()));
@@ -124,10 +173,7 @@ public:
         }
         const json progress = Progress(start["userData"]);
         if (!candidates_.empty()) Judge(progress, totals);
-        for (const auto& v : Violations(start["userData"])) {
-            ++totals.violations;
-            std::cerr << "trial " << totals.trials << ": " << v << "\n";
-        }
+        CheckInvariants(start["userData"], totals);
 
         // What a start loads is what the last session saved: it is the first
         // state this session could come back on.
@@ -137,6 +183,52 @@ public:
     }
 
 private:
+    static void CheckInvariants(const json& userData, Totals& totals) {
+        for (const auto& v : Violations(userData)) {
+            ++totals.violations;
+            std::cerr << "trial " << totals.trials << ": " << v << "\n";
+        }
+    }
+
+    // Every open pop-up still has its backdrop: a drawn widget of its own
+    // that covers the whole screen.
+    static void CheckPopups(Session& s, Totals& totals) {
+        const json popups = s.State()["popups"];
+        if (popups.empty()) return;
+        const json ui = s.Ask({{"op", "ui"}});
+        const json& screen = ui["screen"];
+        for (const auto& popup : popups) {
+            ++totals.popupsChecked;
+            bool backed = false;
+            for (const auto& w : ui["widgets"]) {
+                if (w.value("popup", json()) != popup) continue;
+                const std::string kind = w.value("kind", "");
+                if (kind == "panel" || kind == "grid") continue;
+                const json& r = w["rect"];
+                backed = backed || (r.value("x", 1e9) <= screen.value("x", 0.0) && r.value("y", 1e9) <= screen.value("y", 0.0) &&
+                                    r.value("x", 0.0) + r.value("width", 0.0) >= screen.value("x", 0.0) + screen.value("width", 0.0) &&
+                                    r.value("y", 0.0) + r.value("height", 0.0) >= screen.value("y", 0.0) + screen.value("height", 0.0));
+            }
+            if (!backed) {
+                ++totals.violations;
+                std::cerr << "pop-up " << popup.dump() << " is open without its backdrop\n";
+            }
+        }
+    }
+
+    static long ResidentKiB(pid_t pid) {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        std::string word;
+        while (status >> word) {
+            if (word == "VmRSS:") {
+                long kib = 0;
+                status >> kib;
+                return kib;
+            }
+        }
+        return 0;
+    }
+
     // The restored state must be one the game saved; the loss is the play
     // between it and the kill.
     void Judge(const json& progress, Totals& totals) {
@@ -224,7 +316,7 @@ private:
                 break;
             }
             default:
-                Step(s, Uniform(1, 240));
+                Step(s, Uniform(1, maxStep_));
         }
     }
 
@@ -233,10 +325,7 @@ private:
         const double playFor = std::uniform_real_distribution<double>(2.0, 50.0)(rng_);
         const double until = playTime_ + playFor;
         while (playTime_ < until) RandomInput(s, screen);
-        for (const auto& v : Violations(s.State()["userData"])) {
-            ++totals.violations;
-            std::cerr << "trial " << totals.trials << ": " << v << "\n";
-        }
+        CheckInvariants(s.State()["userData"], totals);
 
         killedAt_ = playTime_;
         int how = Uniform(0, 2);
@@ -272,6 +361,8 @@ private:
     double playTime_ = 0.0;   // seconds of play over every session
     double since_ = 0.0;      // the game's time since its last save
     double killedAt_ = 0.0;
+    int maxStep_ = 240;       // frames of one plain step
+    long firstRss_ = 0, lastRss_ = 0;
     std::vector<Saved> candidates_;
 };
 
@@ -281,6 +372,8 @@ int main(int argc, char** argv) {
     std::string binary;
     int trials = 50;
     unsigned seed = 1;
+    double soakHours = 0.0;
+    double memoryLimit = -1.0;
     fs::path dir;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i], value = argv[i + 1];
@@ -288,9 +381,11 @@ int main(int argc, char** argv) {
         else if (flag == "--trials") trials = std::atoi(value.c_str());
         else if (flag == "--seed") seed = static_cast<unsigned>(std::strtoul(value.c_str(), nullptr, 10));
         else if (flag == "--dir") dir = value;
+        else if (flag == "--soak-hours") soakHours = std::atof(value.c_str());
+        else if (flag == "--memory-limit") memoryLimit = std::atof(value.c_str());
     }
     if (binary.empty()) {
-        std::cerr << "usage: vt_kill_harness --binary PATH [--trials N] [--seed S] [--dir DIR]\n";
+        std::cerr << "usage: vt_kill_harness --binary PATH [--trials N | --soak-hours H] [--seed S] [--dir DIR]\n";
         return 2;
     }
     signal(SIGPIPE, SIG_IGN);
@@ -300,15 +395,26 @@ int main(int argc, char** argv) {
 
     Harness harness(binary, dir, seed);
     Totals totals;
-    for (int t = 0; t < trials; ++t) harness.Trial(totals);
-    harness.Trial(totals, false);  // the last kill is judged by one more start
-    --totals.trials;
-
-    std::printf("kill trials %d  unloadable %d  worst loss %.1f s  kills in a save %d  unexplained %d  violations %d\n",
-                totals.trials, totals.unloadable + totals.unexplained, totals.worstLoss, totals.killsInSave,
-                totals.unexplained, totals.violations);
+    bool ok = true;
+    if (soakHours > 0.0) {
+        const double growth = harness.Soak(soakHours * 3600.0, totals);
+        std::printf(
+            "soak game hours %.2f  invariant violations %d  memory growth %.1f %% (%ld -> %ld KiB)  open pop-ups "
+            "checked %d\n",
+            harness.PlayTime() / 3600.0, totals.violations, growth, harness.FirstRss(), harness.LastRss(),
+            totals.popupsChecked);
+        ok = totals.violations == 0 && totals.unloadable == 0 && (memoryLimit < 0.0 || growth < memoryLimit);
+    } else {
+        for (int t = 0; t < trials; ++t) harness.Trial(totals);
+        harness.Trial(totals, false);  // the last kill is judged by one more start
+        --totals.trials;
+        std::printf(
+            "kill trials %d  unloadable %d  worst loss %.1f s  kills in a save %d  unexplained %d  violations %d\n",
+            totals.trials, totals.unloadable + totals.unexplained, totals.worstLoss, totals.killsInSave,
+            totals.unexplained, totals.violations);
+        ok = totals.unloadable == 0 && totals.unexplained == 0 && totals.violations == 0 &&
+             totals.worstLoss <= kAutosaveSeconds + 2 * kFrame;
+    }
     if (ownDir) fs::remove_all(dir);
-    const bool ok = totals.unloadable == 0 && totals.unexplained == 0 && totals.violations == 0 &&
-                    totals.worstLoss <= kAutosaveSeconds + 2 * kFrame;
     return ok ? 0 : 1;
 }

@@ -2,7 +2,10 @@
 // pop-up's buttons, the simulated network's rewarded ad, the pinned clock.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "events_scenario.h"
+#include "platform/clock.h"
 
 namespace vt {
 namespace {
@@ -77,10 +80,17 @@ TEST_F(GiftScenario, ASpeedUpOfferDoublesTheRatesForThreeMinutes) {
     EXPECT_TRUE(Component("CarManager", "CarManager")["isSpeedUp"].get<bool>());
     Step(61);
     EXPECT_EQ(Ask({{"op", "ui"}, {"name", "GiftBoxManager.timeText"}})["text"], "02:59");
+    // The device clock set back an hour: the countdown neither jumps past
+    // 03:00 nor stands still for the hour; it carries on from where it was.
+    Clock::Advance(-std::chrono::hours(1));
+    Step(1);
+    EXPECT_EQ(Ask({{"op", "ui"}, {"name", "GiftBoxManager.timeText"}})["text"], "02:59");
+    Step(60);
+    EXPECT_EQ(Ask({{"op", "ui"}, {"name", "GiftBoxManager.timeText"}})["text"], "02:58");
     // Paused for a while: the time away counts against the offer.
     Ask({{"op", "clock"}, {"advance", 170}});
     Step(1);
-    EXPECT_EQ(Ask({{"op", "ui"}, {"name", "GiftBoxManager.timeText"}})["text"], "00:09");
+    EXPECT_EQ(Ask({{"op", "ui"}, {"name", "GiftBoxManager.timeText"}})["text"], "00:08");
     EXPECT_TRUE(Stall(0)["isSpeedUp"].get<bool>());
     ASSERT_TRUE(StepUntil([&] { return !Gifts()["isStartOffer"].get<bool>(); }, 60 * 10));
     EXPECT_GE(Gifts()["remaining"], 0);

@@ -38,12 +38,15 @@ public:
         Ask({{"op", "touch"}, {"phase", "up"}, {"x", s["x"]}, {"y", s["y"]}});
         Step(1);
     }
-    // Taps the produce of `crop` in the case; false when it is not there.
+    // Taps a produce of `crop` still in the case; false when none is there.
     bool TapProduce(const std::string& crop) {
-        const json item = BarObject(crop);
-        if (item.is_null()) return false;
-        Tap(item["position"]);
-        return true;
+        const json found = Ask({{"op", "find"}, {"name", crop}});
+        for (const json& o : found["objects"]) {
+            if (o["tag"] != "Fruit" || o["position"][2].get<double>() < 300.0) continue;
+            Tap(o["position"]);
+            return true;
+        }
+        return false;
     }
     // Round strokes over the board for `frames` frames, in a fixed pattern,
     // or until `until` (checked every few frames) holds.

@@ -33,15 +33,15 @@ void EnterBar(BarPlayer& p) {
     ASSERT_EQ(p.Scene(), "Bar");
 }
 
-// Taps the row's ordered crop, then others, until three are on the board.
-void PickThree(BarPlayer& p, int unlockedCount) {
+// Taps the row's ordered crop, then the other `crops` in the case, up to `most` items.
+void PickThree(BarPlayer& p, std::initializer_list<int> crops, int most = 3) {
     const json bar = p.Bar();
     const int wanted = bar["SelectList"][bar["CookingIndex"].get<int>()].get<int>();
     ASSERT_TRUE(p.TapProduce(kCrops[wanted]));
     p.Step(10);
-    for (int crop = 0, picked = 1; crop < unlockedCount && picked < 3; ++crop) {
-        if (crop == wanted) continue;
-        // A crop on a later page: page by the arrow first.
+    int picked = 1;
+    for (int crop : crops) {
+        if (crop == wanted || picked >= most) continue;
         ASSERT_TRUE(p.TapProduce(kCrops[crop]));
         p.Step(10);
         ++picked;
@@ -154,7 +154,7 @@ TEST(BarScenario, HoldingWithoutLettingGoBurnsTheDish) {
     EnterBar(p);
     ASSERT_EQ(p.Bar()["SelectList"].size(), 2u);
     EXPECT_FALSE(p.Bar()["NeedCheckFullScore"].get<bool>());
-    PickThree(p, 2);
+    PickThree(p, {0, 1});
     // Two picked: the select-done button ends the selection early.
     ASSERT_TRUE(p.Click("BarManager.OnSelectDoneClicked"));
     p.Step(70);
@@ -235,7 +235,7 @@ TEST_P(BarQuit, ClearsTheVisitAndReturnsWhereItCameFrom) {
         ASSERT_EQ(p.Scene(), "Store");
     }
     EnterBar(p);
-    PickThree(p, GetParam() == QuitAt::Selecting ? 1 : 3);
+    PickThree(p, {0, 1, 2}, GetParam() == QuitAt::Selecting ? 1 : 3);
     if (GetParam() != QuitAt::Selecting) {
         p.Step(70);
         p.DragOnBoard(90);
@@ -283,7 +283,7 @@ json PlayARow() {
     BarPlayer p(driver);
     PastTheTutorial(p, {0, 1, 2}, false);
     EnterBar(p);
-    PickThree(p, 3);
+    PickThree(p, {0, 1, 2});
     p.Step(70);
     CutUntilDone(p);
     const json bar = p.Bar();
@@ -385,7 +385,7 @@ TEST(BarRowHandOver, ASecondFinishInOneFrameScoresNothing) {
     BarPlayer p(driver);
     PastTheTutorial(p, {0, 1, 2}, false);
     EnterBar(p);
-    PickThree(p, 3);
+    PickThree(p, {0, 1, 2});
     p.Step(70);
     p.DragOnBoard(2000, [&] { return p.Ui("BarManager.OnCuttingDoneClicked")["visible"].get<bool>(); });
     const float fill = p.Knife()["lastFillAmount"].get<float>();
@@ -395,6 +395,59 @@ TEST(BarRowHandOver, ASecondFinishInOneFrameScoresNothing) {
     p.Step(2);
     EXPECT_EQ(p.Scores()["CuttingScore"], bar::CuttingPoints(fill));
     EXPECT_EQ(PlayerBar::Instance()->RunningSequenceCount(), 1u);
+}
+
+// The old way back to the store loaded a scene that does not exist; it now
+// leaves the bar the way every visit ends.
+TEST(BarRowHandOver, BackToStoreLeavesTheBarForThePreviousScene) {
+    headless::HeadlessDriver driver(GameOptions{});
+    BarPlayer p(driver);
+    PastTheTutorial(p, {0, 1, 2}, false);
+    EnterBar(p);
+    PlayerBar::Instance()->OnButtonBackToStoreClicked();
+    p.Step(2);
+    EXPECT_EQ(p.Scene(), "Farm");
+    EXPECT_EQ(p.Ui("ButtonGoToBar.timeText")["text"], "30:00");
+}
+
+}  // namespace
+}  // namespace vt::testing
+
+namespace vt::testing {
+namespace {
+
+// The bar tutorial's order played through: salad, then tomato, each picked,
+// cut and cooked, until the dressing step takes over.
+TEST(BarTutorial, BothRowsCookedLeadToTheDressing) {
+    headless::HeadlessDriver driver(GameOptions{});
+    BarPlayer p(driver);
+    PastTheTutorial(p, {1, 2}, true);
+    EnterBar(p);
+    for (int row = 0; row < 2; ++row) {
+        ASSERT_EQ(p.Bar()["CookingIndex"], row);
+        EXPECT_EQ(p.View(), "cameraBasic");
+        // The arrow of the row being cooked.
+        EXPECT_TRUE(p.Ui("BarManager.ArrowIndicator_" + std::to_string(row))["visible"].get<bool>());
+        PickThree(p, {1, 2});  // the row's crop and the other one
+        if (p.Scores()["countFruit"].get<int>() < 3) ASSERT_TRUE(p.Click("BarManager.OnSelectDoneClicked"));
+        p.Step(70);
+        CutUntilDone(p);
+        const std::string cooker = CookerOf(p.Bar()["CookTypeList"][row].get<int>());
+        ASSERT_TRUE(WaitForCooker(p, cooker));
+        HoldToSuccess(p, cooker);
+        for (int i = 0; i < 80 && p.Bar()["CookingIndex"].get<int>() == row && p.Value("KEY_IsTutorialBar") == 1; ++i)
+            p.Step(10);
+    }
+    // Dressing: the tutorial moves on, the flavour row is the one in progress,
+    // and the bowl-done button follows a second later.
+    EXPECT_EQ(p.Value("KEY_IsTutorialBar"), 2);
+    EXPECT_TRUE(p.Ui("BarManager.ArrowIndicator_3")["visible"].get<bool>());
+    EXPECT_EQ(p.Component("RecipeItem_0", "RecipeItem")["state"], "done");
+    EXPECT_EQ(p.Component("RecipeItem_1", "RecipeItem")["state"], "done");
+    EXPECT_EQ(p.Component("RecipeItem_3", "RecipeItem")["state"], "cooking");
+    p.Step(70);
+    EXPECT_TRUE(p.Ui("BarManager.OnBowlDoneClicked")["visible"].get<bool>());
+    EXPECT_GT(p.Component("BowlManager", "BowlManager")["pieces"].get<int>(), 3);
 }
 
 }  // namespace

@@ -78,6 +78,7 @@ public:
         toChild_ = -1;
     }
     void Signal(int sig) { kill(pid_, sig); }
+    pid_t Pid() const { return pid_; }
     // Exit status, or -signal when killed.
     int Wait() {
         int status = 0;

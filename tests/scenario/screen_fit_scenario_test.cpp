@@ -20,6 +20,7 @@
 #include <string>
 
 #include "core/game_manager.h"
+#include "events/gift_box_manager.h"
 #include "farm_scenario.h"
 #include "headless/headless_driver.h"
 #include "presentation/screen_fit.h"
@@ -160,6 +161,34 @@ const PlayerState kStates[] = {
          IntoTheStore(p);
          CurrentScene().FindObjectOfType<StoreManager>()->ShowPopupOutOfVegetable();
          WaitForPopup(p, "StoreManager.popupOutOfVegetable");
+     }},
+    {"GiftOffer", "GiftBoxManager.giftPopupUI",
+     [](Player& p) {
+         IntoTheStore(p);
+         CurrentScene().FindObjectOfType<GiftBoxManager>()->OpenPopup();
+         WaitForPopup(p, "GiftBoxManager.giftPopupUI");
+     }},
+    {"OfferCountdown", "",
+     [](Player& p) {
+         IntoTheStore(p);
+         p.Step(90);  // the rewarded ad has loaded
+         CurrentScene().FindObjectOfType<GiftBoxManager>()->OpenPopup();
+         WaitForPopup(p, "GiftBoxManager.giftPopupUI");
+         ASSERT_TRUE(p.Click("GiftBoxManager.OnButtonOKClicked"));
+         p.Ask({{"op", "ad"}, {"action", "reward"}});
+         p.Ask({{"op", "ad"}, {"action", "close"}});
+         p.Step(60);
+         ASSERT_EQ(p.Ui("GiftBoxManager.timeText")["visible"], true);
+     }},
+    {"OfflineReward", "OfflineRewardManager.content",
+     [](Player& p) {
+         Preset(p, {{"KEY_TutorialIndex", 13}, {"KEY_IsBarTutorial", 0}, {"KEY_GameLevel", 5}});
+         p.PressPlay();
+         p.Step(120);
+         p.Ask({{"op", "app"}, {"event", "pause"}});
+         p.Ask({{"op", "clock"}, {"advance", 600}});
+         p.Ask({{"op", "app"}, {"event", "resume"}});
+         WaitForPopup(p, "OfflineRewardManager.content");
      }},
 };
 

@@ -1,0 +1,9 @@
+# The browser test runs against a finished web build (scripts/build-web.sh);
+# without one it is not registered, so the native suite's time is unchanged.
+# Sanitizer builds leave it out: it tests the wasm build, not this one.
+set(VT_WEB_BUILD_DIR "${CMAKE_SOURCE_DIR}/build/web" CACHE PATH "folder of the web build")
+if(NOT VT_SANITIZE AND EXISTS "${VT_WEB_BUILD_DIR}/veggie-tycoon.wasm" AND EXISTS /usr/bin/chromium)
+  add_test(NAME web.browser COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/browser_test.py ${VT_WEB_BUILD_DIR})
+  # 77: the web build was removed since this folder was configured.
+  set_tests_properties(web.browser PROPERTIES LABELS web TIMEOUT 240 SKIP_RETURN_CODE 77 RUN_SERIAL ON)
+endif()
