@@ -52,6 +52,14 @@ int main(int argc, char** argv) {
     cli.add_flag("--fullscreen", fullscreen, "start in full screen (window)");
     cli.add_option("--screenshot", screenshot, "render, write a PNG of the last frame and exit (window)");
     cli.add_option("--frames", frames, "frames to render before the screenshot");
+#ifdef VT_HAVE_CLIENT
+    long worldPixels = vt::client::kDefaultWorldPixelBudget;
+#else
+    long worldPixels = 0;
+#endif
+    cli.add_option("--world-pixels", worldPixels,
+                   "window: draw the world at most this many pixels and scale it up; the UI stays at full size (0: full size)")
+        ->check(CLI::NonNegativeNumber);
     cli.add_option("--bench-render", benchRender, "render N frames and print frame time statistics (window)");
     cli.add_option("--view", view, "what the window opens on: title, farm (Play pressed), store, or gallery (every model)")
         ->check(CLI::IsMember({"title", "farm", "store", "gallery"}));
@@ -118,6 +126,7 @@ int main(int argc, char** argv) {
     client.screenshot = screenshot;
     client.frames = frames;
     client.benchRender = benchRender;
+    client.worldPixelBudget = worldPixels;
     client.view = view;
     client.script = script;
     client.started = started;
