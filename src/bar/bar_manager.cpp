@@ -13,6 +13,7 @@
 #include "presentation/camera_follow.h"
 #include "presentation/camera_switcher.h"
 #include "store/the_customer.h"
+#include "presentation/localized_text.h"
 
 namespace vt {
 namespace {
@@ -37,10 +38,8 @@ void RecipeItem::SetTask(FieldType fieldType, int cookType) {
     if (recipeText) {
         recipeText->Object().SetActive(true);
         recipeText->SetColor(kDark);
-        const std::string text = bar::RecipeText(cookType, Define::IsJapanese());
-        if (!text.empty()) recipeText->SetText(text);
-        if (Define::IsJapanese())
-            if (auto* gm = GameManager::InstanceIfAny()) recipeText->SetFont(gm->japaneseFont);
+        const std::string key = bar::RecipeTextKey(cookType);
+        if (!key.empty()) SetLocalizedText(recipeText, key);
     }
     if (flavorText) flavorText->Object().SetActive(false);
     state_ = "task";
@@ -52,9 +51,7 @@ void RecipeItem::SetFlavor(int flavorIdx) {
     if (flavorText) {
         flavorText->Object().SetActive(true);
         flavorText->SetColor(kDark);
-        flavorText->SetText(bar::FlavorText(flavorIdx, Define::IsJapanese()));
-        if (Define::IsJapanese())
-            if (auto* gm = GameManager::InstanceIfAny()) flavorText->SetFont(gm->japaneseFont);
+        SetLocalizedText(flavorText, bar::FlavorTextKey(flavorIdx));
     }
     if (icon) icon->Object().SetActive(false);
     if (recipeText) recipeText->Object().SetActive(false);
@@ -185,8 +182,7 @@ void BarManager::SetSteamActive(bool value) {
 }
 
 void BarManager::SetFont(UILabel* label) const {
-    if (label == nullptr || !Define::IsJapanese()) return;
-    if (auto* gm = GameManager::InstanceIfAny()) label->SetFont(gm->japaneseFont);
+    if (label != nullptr) label->SetFont(Localization::Font());
 }
 
 void BarManager::ShowGuide(bool show, const std::string& text) {
@@ -271,14 +267,9 @@ void BarManager::OnSteamDoneClicked() {
 
 void BarManager::ShowQuitBarPopup() {
     if (quitBarPopupText) {
-        if (Define::IsJapanese()) {
-            quitBarPopupText->SetText("本当に料理をやめますか？");
-            SetFont(quitBarPopupText.Get());
-        } else {
-            auto* gm = GameManager::InstanceIfAny();
-            const bool store = gm != nullptr && gm->previousSceneType == GameManager::SceneType::Store;
-            quitBarPopupText->SetText(store ? "你想停止\n烹饪进度并\n返回店铺吗？" : "你想停止\n烹饪进度并\n返回农场吗？");
-        }
+        auto* gm = GameManager::InstanceIfAny();
+        const bool store = gm != nullptr && gm->previousSceneType == GameManager::SceneType::Store;
+        SetLocalizedText(quitBarPopupText, store ? "bar.quit.store" : "bar.quit.farm");
     }
     Show(quitBarPopup, true);
 }

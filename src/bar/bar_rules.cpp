@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/engine.h"
+#include "presentation/localization.h"
 
 namespace vt::bar {
 
@@ -85,19 +86,19 @@ int GaugePoints(float x) {
     return 1;
 }
 
+std::string RecipeTextKey(int cookType) {
+    return cookType >= 1 && cookType <= 3 ? "bar.recipe." + std::to_string(cookType) : std::string();
+}
+
+std::string FlavorTextKey(int flavorIdx) { return "bar.flavor." + std::to_string(flavorIdx == 0 || flavorIdx == 1 ? flavorIdx : 2); }
+
 std::string RecipeText(int cookType, bool japanese) {
-    switch (cookType) {
-        case 1: return japanese ? "切る／煮る" : "切割 / 煮";
-        case 2: return japanese ? "切る／焼く" : "切割 / 翻炒";
-        case 3: return japanese ? "切る／蒸す" : "切割 / 蒸";
-        default: return "";
-    }
+    const std::string key = RecipeTextKey(cookType);
+    return key.empty() ? key : Localization::TextIn(japanese ? Language::Japanese : Language::Chinese, key);
 }
 
 std::string FlavorText(int flavorIdx, bool japanese) {
-    if (flavorIdx == 0) return japanese ? "風味: ランチ" : "调味：牧场酱";
-    if (flavorIdx == 1) return japanese ? "風味: イタリアン" : "调味：意大利酱";
-    return japanese ? "風味:\nハニーマスタード" : "调味：\n蜂蜜芥末酱";
+    return Localization::TextIn(japanese ? Language::Japanese : Language::Chinese, FlavorTextKey(flavorIdx));
 }
 
 }  // namespace vt::bar

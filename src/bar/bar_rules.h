@@ -38,6 +38,10 @@ int CuttingPoints(float lastFill);
 // Points of a cooker from the shown cursor position.
 int GaugePoints(float shownCursorX);
 
+// The language tables' keys of a recipe row's and a dressing row's text.
+std::string RecipeTextKey(int cookType);  // empty for a cook type outside 1..3
+std::string FlavorTextKey(int flavorIdx);
+// Their Japanese or Chinese text.
 std::string RecipeText(int cookType, bool japanese);
 std::string FlavorText(int flavorIdx, bool japanese);
 

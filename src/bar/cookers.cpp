@@ -14,6 +14,7 @@
 #include "platform/render.h"
 #include "platform/tween.h"
 #include "presentation/camera_switcher.h"
+#include "presentation/localization.h"
 
 namespace vt {
 namespace {
@@ -22,7 +23,7 @@ void Show(const Ref<SceneObject>& o, bool value) {
     if (o) o->SetActive(value);
 }
 
-std::string Text(const char* japanese, const char* otherwise) { return Define::IsJapanese() ? japanese : otherwise; }
+std::string Text(const char* key) { return Localization::Text(key); }
 
 }  // namespace
 
@@ -171,7 +172,7 @@ Sequence CookerBase::Pour() {
     if (bar == nullptr || !BarManager::InBar()) co_return;
     if (bar->CookingIndex == 2 || (bar->CookingIndex == 1 && !bar->NeedCheckFullScore())) {
         bar->ShowDecor();
-        bar->ShowWorkingName(true, Text("仕上げ", "装饰"));
+        bar->ShowWorkingName(true, Text("bar.decor"));
     } else {
         bar->NextTask();
         if (auto* player = PlayerBar::InstanceIfAny()) player->BackToBasic();
@@ -201,16 +202,16 @@ void CookerBase::Inspect(Inspector& out) const {
 // ---------------------------------------------------------------- the three
 
 int& BoilManager::Score() { return ScoreOf(&PlayerBar::BoilScore); }
-std::string BoilManager::StepName() const { return Text("茹でる", "煮沸"); }
-std::string BoilManager::Guide() const { return Text("画面長押し", "按住以煮沸"); }
+std::string BoilManager::StepName() const { return Text("bar.boil"); }
+std::string BoilManager::Guide() const { return Text("bar.boil_guide"); }
 void BoilManager::SwingToBowl() {
     PathTo(bowlTargets);
     RotateToBowl(movingSpeed * 0.5f, movingSpeed * 0.5f);
 }
 
 int& SteamManager::Score() { return ScoreOf(&PlayerBar::SteamScore); }
-std::string SteamManager::StepName() const { return Text("蒸す", "蒸煮"); }
-std::string SteamManager::Guide() const { return Text("画面長押し", "按住以蒸煮"); }
+std::string SteamManager::StepName() const { return Text("bar.steam"); }
+std::string SteamManager::Guide() const { return Text("bar.steam_guide"); }
 void SteamManager::SwingToBowl() {
     PathTo(steamTargets);
     RotateToBowl(movingSpeed * 0.5f, movingSpeed * 0.5f);
@@ -228,8 +229,8 @@ void SteamManager::OnMiniGameEnd() {
 void SteamManager::OnPourStart() { Show(lid, false); }
 
 int& PanManager::Score() { return ScoreOf(&PlayerBar::FryScore); }
-std::string PanManager::StepName() const { return Text("焼く", "翻炒"); }
-std::string PanManager::Guide() const { return Text("画面長押し", "按住以翻炒"); }
+std::string PanManager::StepName() const { return Text("bar.fry"); }
+std::string PanManager::Guide() const { return Text("bar.fry_guide"); }
 void PanManager::SwingToBowl() {
     if (panTarget) Tweens::LocalMove(Object(), panTarget->LocalPosition(), movingSpeed);
     RotateToBowl(movingSpeed, 0.0f);

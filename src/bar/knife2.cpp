@@ -8,6 +8,7 @@
 #include "core/define.h"
 #include "platform/mesh.h"
 #include "platform/mesh_slicer.h"
+#include "presentation/localization.h"
 
 namespace vt {
 
@@ -55,8 +56,8 @@ void Knife2::OnEnable() {
     auto* player = PlayerBar::InstanceIfAny();
     TargetCutting = bar::CutTarget(player != nullptr ? player->countFruit : 0);
     if (auto* bar = BarManager::InstanceIfAny()) {
-        bar->ShowGuide(true, Define::IsJapanese() ? "画面スワイプ" : "按住并拖动");
-        bar->ShowWorkingName(true, Define::IsJapanese() ? "切る" : "切割");
+        bar->ShowGuide(true, Localization::Text("bar.swipe_guide"));
+        bar->ShowWorkingName(true, Localization::Text("bar.cut"));
     }
 }
 

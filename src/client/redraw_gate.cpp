@@ -49,7 +49,8 @@ private:
 
 bool Glows(const MeshRenderer& r) {
     const auto g = r.colors.find("_GlowColor");
-    return g != r.colors.end() && g->second.a > 0.0f;
+    // A glow faded out to opaque black adds nothing to the picture.
+    return g != r.colors.end() && g->second.a > 0.0f && g->second.r + g->second.g + g->second.b > 0.0f;
 }
 
 // A figure told to work, eat, wave or wait swings its limbs in place.

@@ -162,7 +162,7 @@ void BuildRecipePanel(UiBuilder& ui, SceneObject* top, BarManager& bar) {
 
 SceneObject* DoneButton(UiBuilder& ui, SceneObject* parent, const std::string& name, BarManager& bar,
                         void (BarManager::*handler)()) {
-    SceneObject* b = ui.Button(parent, name, "btn_done", "OK", {0, 0}, {220, 90}, 12);
+    SceneObject* b = ui.Button(parent, name, "btn_done", TextKey{"ok"}, {0, 0}, {220, 90}, 12);
     if (handler != nullptr) b->GetComponent<UIButton>()->onClick.Add(&bar, handler);
     b->SetActive(false);
     return b;
@@ -469,7 +469,7 @@ void BuildBarContent(SceneContext& ctx) {
     popup->AddComponent<PopupView>();
     ui.Sprite(popup, "BarManager.quitBarPopup.frame", "popup_frame", {0, 0}, {520, 420}, 40);
     barManager->quitBarPopupText = ui.Label(popup, "BarManager.quitBarPopupText", "", {0, 60}, 34, 41);
-    SceneObject* yes = ui.Button(popup, "BarManager.OnButtonQuitBarClick", "btn_get", "OK", {-110, -130}, {190, 80}, 42);
+    SceneObject* yes = ui.Button(popup, "BarManager.OnButtonQuitBarClick", "btn_get", TextKey{"ok"}, {-110, -130}, {190, 80}, 42);
     yes->GetComponent<UIButton>()->onClick.Add(barManager, &BarManager::OnButtonQuitBarClick);
     SceneObject* no = ui.Button(popup, "BarManager.OnButtonClosePopupClick", "btn_close", "", {110, -130}, {90, 80}, 42);
     no->GetComponent<UIButton>()->onClick.Add(barManager, &BarManager::OnButtonClosePopupClick);
@@ -498,7 +498,7 @@ void BuildBarContent(SceneContext& ctx) {
         hand->SetActive(false);
         goToBar->handTut = hand;
         SceneObject* hint = ui.Panel(ctx.canvas, "ButtonGoToBar.tutorialPop", {0, -300}, {460, 120}, 20);
-        ui.Label(hint, "ButtonGoToBar.tutorialPop.text", "去烹饪吧！", {0, 0}, 36, 21);
+        ui.Label(hint, "ButtonGoToBar.tutorialPop.text", TextKey{"bar.go_cooking"}, {0, 0}, 36, 21, 300);
         hint->SetActive(false);
         goToBar->tutorialPop = hint;
         if (SceneObject* early = scene.Find("PopupViewAds", true)) goToBar->popupViewAds = early->GetComponent<PopupViewAds>();

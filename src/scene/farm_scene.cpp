@@ -24,6 +24,7 @@
 #include "scene/guide_marker.h"
 #include "scene/object_builders.h"
 #include "scene/scene_context.h"
+#include "scene/tutorial_glow.h"
 
 namespace vt {
 namespace {
@@ -253,6 +254,7 @@ void BuildFarmContent(SceneContext& ctx) {
     player->TomatoGroup = built.tomatoGroup;
     player->TargetTutorial = {built.salad0 ? &built.salad0->Object() : nullptr, unload,
                               built.tomato0 ? &built.tomato0->Object() : nullptr, upgrade};
+    player->Object().AddComponent<TutorialGlow>()->player = player;
     if (built.salad0) {
         SceneObject* a = Model(scene, &built.salad0->Object(), "Player.saladArrow", "arrow", {0.0f, 3.0f, 0.0f});
         a->SetActive(false);
