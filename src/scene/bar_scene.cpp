@@ -278,7 +278,7 @@ FoodReview* BuildReview(UiBuilder& ui, SceneObject* uiRoot, FoodReview& review) 
         effect->effect = "result_" + std::to_string(g);
         review.ResultEffect[static_cast<std::size_t>(g)] = effect;
     }
-    SceneObject* coins = ui.Node(panel, "FoodReview.coinGroup", {0, -180});
+    SceneObject* coins = ui.Panel(panel, "FoodReview.coinGroup", {0, -180}, {460, 200}, 31);
     ui.Sprite(coins, "FoodReview.coinIcon", "icon_coin", {-170, 0}, {60, 60}, 31);
     review.coinLabel = ui.Label(coins, "FoodReview.coinLabel", "", {0, 0}, 44, 31);
     SceneObject* get = ui.Button(coins, "FoodReview.OnButtonGetClicked", "btn_get", TextKey{"review.collect"}, {0, -90}, {230, 80}, 33);
