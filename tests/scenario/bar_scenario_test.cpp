@@ -623,6 +623,33 @@ TEST(BarServing, ADishWithBothCookersFailedIsPaidLess) {
     EXPECT_EQ(paid.coinsAfter - paid.coinsBefore, paid.review["coinGet"].get<int>());
 }
 
+// A whole two-row dish played the same way twice, from the same seed, ends
+// the same: the drops on the dish, the review, the coins and the scene.
+json PlayADish() {
+    headless::HeadlessDriver driver(GameOptions{});
+    BarPlayer p(driver);
+    PastTheTutorial(p, {0, 1}, false);
+    EnterBar(p);
+    CookEveryRow(p, {0, 1}, false);
+    PourBottle(p, 4);
+    PourBottle(p, p.Bar()["DecorIdx"].get<int>() + 1);
+    EXPECT_EQ(p.Scores()["DecorScore"], 6);
+    json drops = json::array();
+    for (int b = 0; b < 6; ++b) {
+        const json found = p.Ask({{"op", "find"}, {"name", "DecorDrop_" + std::to_string(b)}});
+        for (const json& o : found["objects"]) drops.push_back(o["position"]);
+    }
+    const Paid paid = ServeAndCollect(p);
+    return {{"drops", drops}, {"review", paid.review}, {"coins", paid.coinsAfter}, {"scene", paid.sceneAfter}};
+}
+
+TEST(BarServing, AReplayedDishEndsInTheSameState) {
+    const json first = PlayADish();
+    const json second = PlayADish();
+    EXPECT_GT(first["drops"].size(), 10u);
+    EXPECT_EQ(first, second);
+}
+
 // Quitting after pouring leaves no bottle marked used: on the next visit the
 // asked-for dressing scores in full again.
 TEST(BarServing, AQuitAfterPouringLeavesAFreshSetForTheNextVisit) {
