@@ -46,11 +46,20 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", options.dataDir, "folder of the save (default $XDG_DATA_HOME/veggie-tycoon)");
     cli.add_option("--screen", screen, "screen size in pixels, WxH (default 1080x1920 headless, 540x960 window)");
     cli.add_option("--lang", options.language, "system language: ja, zh or en")->check(CLI::IsMember({"ja", "zh", "en"}));
+    cli.add_flag("--debug", options.debug, "show the test buttons (add coins, raise the level, reset the save, ...)");
     cli.add_option("--device-model", options.deviceModel, "device model text (e.g. iPad8,1)");
     cli.add_option("--script", script, "headless: read protocol lines from this file instead of stdin; window: apply them after the first frame");
     cli.add_flag("--fullscreen", fullscreen, "start in full screen (window)");
     cli.add_option("--screenshot", screenshot, "render, write a PNG of the last frame and exit (window)");
     cli.add_option("--frames", frames, "frames to render before the screenshot");
+#ifdef VT_HAVE_CLIENT
+    long worldPixels = vt::client::kDefaultWorldPixelBudget;
+#else
+    long worldPixels = 0;
+#endif
+    cli.add_option("--world-pixels", worldPixels,
+                   "window: draw the world at most this many pixels and scale it up; the UI stays at full size (0: full size)")
+        ->check(CLI::NonNegativeNumber);
     cli.add_option("--bench-render", benchRender, "render N frames and print frame time statistics (window)");
     cli.add_option("--view", view, "what the window opens on: title, farm (Play pressed), store, or gallery (every model)")
         ->check(CLI::IsMember({"title", "farm", "store", "gallery"}));
@@ -117,6 +126,7 @@ int main(int argc, char** argv) {
     client.screenshot = screenshot;
     client.frames = frames;
     client.benchRender = benchRender;
+    client.worldPixelBudget = worldPixels;
     client.view = view;
     client.script = script;
     client.started = started;

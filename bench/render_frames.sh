@@ -1,29 +1,60 @@
 #!/usr/bin/env bash
-# Frame times of the desktop client on the late-game save, the way the README
-# reports them: Mesa's software renderer on two cores, a 540 x 960 window under
-# Xvfb, 600 frames after the warm-up, three runs per view.
-#   bench/render_frames.sh [farm|store ...]     (default: farm store)
+# Frame times and memory of the desktop client on the late-game save, beside
+# its floor (bench_bare_window: an SDL2 + GLES window that only clears and
+# presents), the way the README reports them: Mesa's software renderer on two
+# cores under Xvfb, 600 frames after the warm-up. The runs of the game and of
+# the floor alternate, so a busy spell on the shared machine hits both.
+#   bench/render_frames.sh [rounds] [view@WxH ...]
+#     default: 3 rounds of farm@540x960 farm@1080x2340 store@540x960
+#   VT_RENDER_ARGS adds client flags (e.g. "--world-pixels 518400").
 # Build first (./test.sh or cmake --build --preset default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin=build/default/veggie-tycoon
-[ -x "$bin" ] && [ -x build/default/bench_render_content ] || { echo "build the default preset first" >&2; exit 1; }
+bare=build/default/bench_bare_window
+[ -x "$bin" ] && [ -x build/default/bench_render_content ] && [ -x "$bare" ] || { echo "build the default preset first" >&2; exit 1; }
+rounds=${1:-3}
+shift || true
+cases=("$@")
+[ ${#cases[@]} -gt 0 ] || cases=(farm@540x960 farm@1080x2340 store@540x960)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # Every run starts from the same save: the client saves the farm as it quits,
 # with the crops the staff have harvested in the meantime.
 VT_RENDER_SAVE_DIR="$work/pristine" build/default/bench_render_content --benchmark_filter=Load >/dev/null 2>&1
-save="$work/run"
 cores=0,1
 [ "$(nproc)" -ge 2 ] || cores=0
-views=("$@")
-[ ${#views[@]} -gt 0 ] || views=(farm store)
-for view in "${views[@]}"; do
-    for run in 1 2 3; do
-        echo "== $view, run $run"
-        rm -rf "$save" && cp -r "$work/pristine" "$save"
-        LP_NUM_THREADS=2 taskset -c "$cores" xvfb-run -a -s "-screen 0 540x960x24" \
-            "$bin" --data-dir "$save" --view "$view" --bench-render 600 2>&1 |
-            grep -E "first frame|^warm-up|^frames|^mean|^last frame" | sed 's/^\[[^]]*\] \[info\] //'
+run() {  # size, then the command
+    local size=$1
+    shift
+    LP_NUM_THREADS=2 taskset -c "$cores" xvfb-run -a -s "-screen 0 ${size}x24" "$@" 2>&1
+}
+# One line per run: case median p99 slowest-from-the-first-frame first-frame-ms rss
+for round in $(seq "$rounds"); do
+    for c in "${cases[@]}"; do
+        view=${c%@*} size=${c#*@}
+        out=$(VT_BARE_SCREEN=$size run "$size" "$bare" 600)
+        echo "floor@$size $(sed -n 's/.*median \([0-9.]*\) ms  p99 \([0-9.]*\) ms  max \([0-9.]*\) ms  peak RSS \([0-9.]*\) MB.*/\1 \2 \3/p' <<<"$out") \
+$(sed -n 's/^first frame after \([0-9]*\) ms/\1/p' <<<"$out") $(sed -n 's/.*peak RSS \([0-9.]*\) MB.*/\1/p' <<<"$out")" >>"$work/runs"
+        rm -rf "$work/run" && cp -r "$work/pristine" "$work/run"
+        # shellcheck disable=SC2086
+        out=$(run "$size" "$bin" --data-dir "$work/run" --screen "$size" --view "$view" --bench-render 600 ${VT_RENDER_ARGS:-})
+        warm=$(sed -n 's/^warm-up: .* slowest \([0-9.]*\) ms.*/\1/p' <<<"$out")
+        steady=$(sed -n 's/.*median \([0-9.]*\) ms  p99 \([0-9.]*\) ms  max \([0-9.]*\) ms  peak RSS \([0-9.]*\) MB.*/\1 \2 \3 \4/p' <<<"$out")
+        read -r median p99 max rss <<<"$steady"
+        slowest=$(awk -v a="$warm" -v b="$max" 'BEGIN { print (a > b ? a : b) }')
+        first=$(sed -n 's/.*first frame after \([0-9]*\) ms.*/\1/p' <<<"$out")
+        echo "$c $median $p99 $slowest $first $rss" >>"$work/runs"
+        echo "round $round: $c median $median p99 $p99 slowest $slowest first $first ms RSS $rss MB" >&2
     done
 done
+# Ranges over the rounds: the figures swing between runs on a shared machine.
+echo
+echo "| run | median | 99th percentile | slowest frame from the first on | first frame | peak RSS |"
+echo "|---|---|---|---|---|---|"
+awk '{ k = $1; order[k] = order[k] ? order[k] : ++n; name[order[k]] = k
+       for (i = 2; i <= 6; ++i) { if (!(k SUBSEP i SUBSEP "lo" in v) || $i < v[k, i, "lo"]) v[k, i, "lo"] = $i
+                                  if (!(k SUBSEP i SUBSEP "hi" in v) || $i > v[k, i, "hi"]) v[k, i, "hi"] = $i } }
+     END { for (j = 1; j <= n; ++j) { k = name[j]
+             printf "| %s | %s–%s ms | %s–%s ms | %s–%s ms | %s–%s ms | %s–%s MB |\n", k,
+                    v[k,2,"lo"], v[k,2,"hi"], v[k,3,"lo"], v[k,3,"hi"], v[k,4,"lo"], v[k,4,"hi"], v[k,5,"lo"], v[k,5,"hi"], v[k,6,"lo"], v[k,6,"hi"] } }' "$work/runs"

@@ -37,9 +37,14 @@ done
 # Source packages come from the mirror already configured for binaries.
 if ! grep -rqs '^Types:.*deb-src\|^deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then
   echo "enabling deb-src for the configured Debian mirror" >&2
-  sed -n '/^Types: deb$/,/^$/p' /etc/apt/sources.list.d/debian.sources 2>/dev/null \
-    | sed 's/^Types: deb$/Types: deb-src/' \
-    | "${SUDO[@]}" tee /etc/apt/sources.list.d/debian-src.sources >/dev/null
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    sed -n '/^Types: deb$/,/^$/p' /etc/apt/sources.list.d/debian.sources \
+      | sed 's/^Types: deb$/Types: deb-src/' \
+      | "${SUDO[@]}" tee /etc/apt/sources.list.d/debian-src.sources >/dev/null
+  else
+    grep -h '^deb ' /etc/apt/sources.list 2>/dev/null | sed 's/^deb /deb-src /' \
+      | "${SUDO[@]}" tee /etc/apt/sources.list.d/debian-src.list >/dev/null
+  fi
   updated=0
 fi
 apt_update

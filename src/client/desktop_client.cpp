@@ -19,6 +19,7 @@
 #include "client/sdl_window.h"
 #include "client/ui_renderer.h"
 #include "client/world_renderer.h"
+#include "client/world_target.h"
 #include "core/game_manager.h"
 #include "core/title_manager.h"
 #include "headless/headless_driver.h"
@@ -53,6 +54,7 @@ struct SdlSession {
 class FrameStats {
 public:
     static constexpr std::size_t kWarmUpFrames = 30;
+    static constexpr double kSlowFrameMs = 25.0;
     void Add(double ms) {
         if (warmUp_.size() < kWarmUpFrames) warmUp_.push_back(ms);
         else samples_.push_back(ms);
@@ -71,6 +73,11 @@ public:
         const double warmTotal = std::accumulate(warmUp_.begin(), warmUp_.end(), 0.0);
         const double warmWorst = warmUp_.empty() ? 0.0 : *std::max_element(warmUp_.begin(), warmUp_.end());
         std::printf("warm-up: %zu frames in %.1f ms, slowest %.2f ms\n", warmUp_.size(), warmTotal, warmWorst);
+        // The frames a player would notice, by their number from the first.
+        std::string slow;
+        for (std::size_t i = 0; i < warmUp_.size(); ++i)
+            if (warmUp_[i] > kSlowFrameMs) slow += " #" + std::to_string(i) + " " + std::to_string(static_cast<int>(warmUp_[i])) + " ms";
+        if (!slow.empty()) std::printf("warm-up frames over %.0f ms:%s\n", kSlowFrameMs, slow.c_str());
         if (samples_.empty()) return;
         std::sort(samples_.begin(), samples_.end());
         auto at = [&](double q) { return samples_[std::min(samples_.size() - 1, static_cast<std::size_t>(q * samples_.size()))]; };
@@ -175,9 +182,23 @@ int RunDesktop(const ClientOptions& options) {
     if (auto* audio = game.App().GetSubsystem<AudioSystem>()) UseDeviceAudio(*audio);
     PointerRouter pointer(*game.App().GetSubsystem<InputSystem>(), window.get());
     WorldRenderer world;
+    WorldTarget worldTarget(options.worldPixelBudget);
     UiRenderer ui;
     if (!world.Ready() || !ui.Ready()) return 2;
     if (!ui.Font().Loaded()) Log::Warn("texts are not drawn: no font");
+    // Loading, before the first frame is shown: the first step wakes every
+    // object of the scene, then every model and shader variant is built, and an
+    // unshown frame of the view draws the sprites and glyphs it needs, so the
+    // first frames cost no more than the rest.
+    game.Frame(0.0f);
+    ApplyView(options.view);
+    const PixelSize warmSize = worldTarget.Begin({width, height});
+    world.WarmUp(warmSize.width, warmSize.height);
+    world.Draw(game.App().GetScene(), 0.0f, 0.0f, warmSize.width, warmSize.height);
+    worldTarget.Present();
+    ui.WarmUp();
+    ui.Draw(game.App().GetScene(), width, height);
+    glFinish();
 
     FrameStats stats;
     const int framesWanted =
@@ -188,7 +209,7 @@ int RunDesktop(const ClientOptions& options) {
     float sinceDrawn = 0.0f;  // game seconds the next drawn frame catches up on
     bool minimised = false;
     bool running = true;
-    bool viewApplied = false;
+    bool scriptRun = false;
     auto last = Clock::now();
     double time = 0.0;
     while (running && !headless::QuitSignalled() && !game.App().QuitRequested()) {
@@ -235,10 +256,9 @@ int RunDesktop(const ClientOptions& options) {
         time += dt;
         game.Frame(dt);
         const auto gameDone = Clock::now();
-        if (!viewApplied) {
-            ApplyView(options.view);
+        if (!scriptRun) {
             if (!options.script.empty()) RunScript(game, options.script);
-            viewApplied = true;
+            scriptRun = true;
         }
         ++framesStepped;
         sinceDrawn += dt;
@@ -248,7 +268,9 @@ int RunDesktop(const ClientOptions& options) {
             PaceFrame(frameStart);
             continue;
         }
-        world.Draw(game.App().GetScene(), sinceDrawn, static_cast<float>(time), width, height);
+        const PixelSize worldSize = worldTarget.Begin({width, height});
+        world.Draw(game.App().GetScene(), sinceDrawn, static_cast<float>(time), worldSize.width, worldSize.height);
+        worldTarget.Present();
         sinceDrawn = 0.0f;
         const auto worldDone = Clock::now();
         ui.Draw(game.App().GetScene(), width, height);

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <string>
 
+#include "client/world_target.h"
 #include "scene/game_app.h"
 
 namespace vt::client {
@@ -15,6 +16,9 @@ struct ClientOptions {
     std::string screenshot;
     int frames = 0;
     int benchRender = 0;
+    // Window pixels the world is drawn at, at most (0: always full size); the
+    // UI is always drawn at full size.
+    long worldPixelBudget = kDefaultWorldPixelBudget;
     // "title" (as the game starts), "farm" (Play pressed) or "store".
     std::string view = "title";
     // Protocol lines (as for --headless) applied once the first frame has run,

@@ -276,6 +276,31 @@ void UiRenderer::Draw(Scene& scene, int width, int height) {
     }
     Upload();  // after the lists: new sprites and glyphs were drawn while batching
     if (vertices_.empty()) return;
+    BeginPass();
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(UiVertex)), vertices_.data(),
+                 GL_STREAM_DRAW);
+    for (const Run& run : runs_) {
+        glUseProgram(programs_[static_cast<std::size_t>(run.shade)].program.Id());
+        glDrawArrays(GL_TRIANGLES, run.first, run.count);
+    }
+    glBindVertexArray(0);
+}
+
+void UiRenderer::WarmUp() {
+    if (!Ready()) return;
+    Upload();
+    BeginPass();
+    const std::vector<UiVertex> nothing(6, UiVertex{});
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(nothing.size() * sizeof(UiVertex)), nothing.data(), GL_STREAM_DRAW);
+    for (const auto& p : programs_) {
+        glUseProgram(p.program.Id());
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+    }
+    glBindVertexArray(0);
+    glFinish();
+}
+
+void UiRenderer::BeginPass() {
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -291,13 +316,6 @@ void UiRenderer::Draw(Scene& scene, int width, int height) {
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_.Id());
     glBindBuffer(GL_ARRAY_BUFFER, vbo_.Id());
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(UiVertex)), vertices_.data(),
-                 GL_STREAM_DRAW);
-    for (const Run& run : runs_) {
-        glUseProgram(programs_[static_cast<std::size_t>(run.shade)].program.Id());
-        glDrawArrays(GL_TRIANGLES, run.first, run.count);
-    }
-    glBindVertexArray(0);
 }
 
 }  // namespace vt::client

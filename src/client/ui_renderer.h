@@ -23,6 +23,9 @@ public:
     UiRenderer();
     bool Ready() const { return static_cast<bool>(programs_[0].program); }
     void Draw(Scene& scene, int width, int height);
+    // While loading: has the driver compile every shader variant the pass
+    // uses, by drawing quads of no size into the bound framebuffer.
+    void WarmUp();
     const FontAtlas& Font() const { return font_; }
 
 private:
@@ -54,6 +57,7 @@ private:
     void Quad(const glm::mat4& at, glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, glm::vec2 l0, glm::vec2 l1,
               const glm::vec4& color, glm::vec2 fill, Shade shade);
     void Upload();
+    void BeginPass();
 
     SpriteAtlas atlas_;
     FontAtlas font_;

@@ -116,6 +116,7 @@ public:
 
     void Frame() {
         if (!game_ && !Start()) return;
+        if (quit_) return;
         SDL_Event e;
         bool input = false;
         while (SDL_PollEvent(&e)) {
@@ -137,7 +138,12 @@ public:
         game_->Frame(dt);
         if (watch_->Changed()) SyncSaves();
         lastFrameEnd_ = Clock::now();
-        if (game_->App().QuitRequested()) return;
+        if (game_->App().QuitRequested()) {
+            // The game asked to end: it saves as on the desktop, and the page
+            // keeps its last frame.
+            Leave();
+            return;
+        }
         if (!redraw_.Wanted(game_->App().GetScene(), width_, height_, input, dt)) return;
         world_->Draw(game_->App().GetScene(), sinceDrawn_, static_cast<float>(time_), width_, height_);
         sinceDrawn_ = 0.0f;
@@ -154,15 +160,27 @@ public:
     // The page hidden (another tab, the phone locked) is the game's pause; the
     // page going away for good is its quit. Both end with the save written back.
     void Hidden(bool hidden, bool leaving) {
-        if (!game_) return;
+        if (!game_ || quit_) return;
         if (leaving) {
-            game_->Quit();
-            KeepCopyOfSave(GameApp::StorePath(kWebDataDir));
-        } else if (hidden != hidden_) {
+            Leave();
+            return;
+        }
+        if (hidden != hidden_) {
             game_->App().Pause(hidden);
             last_ = Clock::now();
         }
         hidden_ = hidden;
+        watch_->Changed();
+        SyncSaves();
+    }
+
+    // Quits once: the game saves, the save is copied and written back, and
+    // no frame runs after it.
+    void Leave() {
+        if (quit_) return;
+        quit_ = true;
+        game_->Quit();
+        KeepCopyOfSave(GameApp::StorePath(kWebDataDir));
         watch_->Changed();
         SyncSaves();
     }
@@ -257,6 +275,7 @@ private:
     double time_ = 0.0;
     float sinceDrawn_ = 0.0f;
     bool hidden_ = false;
+    bool quit_ = false;
     int width_ = 0, height_ = 0;
     int framesDrawn_ = 0;
     Clock::time_point frameStart_{}, lastFrameEnd_{};

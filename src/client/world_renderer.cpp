@@ -400,6 +400,63 @@ void WorldRenderer::UpdateParticles(Scene& scene, float dt) {
     std::erase_if(particles_, [](const Particle& p) { return p.life <= 0.0f; });
 }
 
+void WorldRenderer::BeginPass(int width, int height) {
+    glViewport(0, 0, width, height);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // Faces wind counter-clockwise around their outward normal in the world's
+    // left-handed frame, which reaches the screen clockwise.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+}
+
+void WorldRenderer::SetViewUniforms(const glm::mat4& viewProj, float time) {
+    const glm::vec3 light = SunDirection();
+    for (const GlProgram* p : {&program_, &cutAwayProgram_, &figureProgram_, &guideProgram_}) {
+        if (!*p) continue;
+        glUseProgram(p->Id());
+        glUniformMatrix4fv(glGetUniformLocation(p->Id(), "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniform3fv(glGetUniformLocation(p->Id(), "uLight"), 1, glm::value_ptr(light));
+        glUniform1f(glGetUniformLocation(p->Id(), "uTime"), time);
+    }
+    if (shadowProgram_) {
+        glUseProgram(shadowProgram_.Id());
+        glUniformMatrix4fv(uShadowViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
+    }
+}
+
+void WorldRenderer::WarmUp(int width, int height) {
+    if (!Ready()) return;
+    for (const std::string& name : models::ModelNames()) MeshFor(name);
+    // A zero model matrix puts every vertex at w = 0, which is clipped: the
+    // draws compile their variants and cover no pixel.
+    BeginPass(width, height);
+    SetViewUniforms(glm::mat4(1.0f), 0.0f);
+    const std::vector<Instance> none(1, Instance{glm::mat4(0.0f), glm::vec4(1), glm::vec4(0), glm::vec4(1, 0, 0, 0), glm::vec4(0)});
+    for (const GlProgram* p : {&program_, &cutAwayProgram_, &figureProgram_, &guideProgram_}) {
+        if (!*p) continue;
+        glUseProgram(p->Id());
+        for (const bool blend : {false, true}) {
+            if (blend) glEnable(GL_BLEND);
+            else glDisable(GL_BLEND);
+            DrawGroup(particleCube_, none);
+        }
+    }
+    if (shadowProgram_) {
+        glEnable(GL_BLEND);
+        glUseProgram(shadowProgram_.Id());
+        glDepthMask(GL_FALSE);
+        DrawGroup(shadowQuad_, none);
+        glDepthMask(GL_TRUE);
+    }
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glFinish();
+}
+
 void WorldRenderer::Draw(Scene& scene, float dt, float time, int width, int height) {
     drawCalls_ = 0;
     instances_ = 0;
@@ -494,22 +551,8 @@ void WorldRenderer::Draw(Scene& scene, float dt, float time, int width, int heig
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    // Faces wind counter-clockwise around their outward normal in the world's
-    // left-handed frame, which reaches the screen clockwise.
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CW);
-    const glm::vec3 light = SunDirection();
-    for (const GlProgram* p : {&program_, &cutAwayProgram_, &figureProgram_, &guideProgram_}) {
-        if (!*p) continue;
-        glUseProgram(p->Id());
-        glUniformMatrix4fv(glGetUniformLocation(p->Id(), "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-        glUniform3fv(glGetUniformLocation(p->Id(), "uLight"), 1, glm::value_ptr(light));
-        glUniform1f(glGetUniformLocation(p->Id(), "uTime"), time);
-    }
+    BeginPass(width, height);
+    SetViewUniforms(viewProj, time);
     // Nearest first within each group, so the depth test rejects what lies
     // behind before it is shaded and written.
     const glm::vec4 depthRow(viewProj[0][3], viewProj[1][3], viewProj[2][3], viewProj[3][3]);
@@ -559,7 +602,6 @@ void WorldRenderer::Draw(Scene& scene, float dt, float time, int width, int heig
     if (shadowProgram_ && !shadows_.empty()) {
         glEnable(GL_BLEND);
         glUseProgram(shadowProgram_.Id());
-        glUniformMatrix4fv(uShadowViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
         glDepthMask(GL_FALSE);
         DrawGroup(shadowQuad_, shadows_);
         glDepthMask(GL_TRUE);

@@ -38,6 +38,10 @@ public:
     WorldRenderer& operator=(const WorldRenderer&) = delete;
 
     bool Ready() const { return static_cast<bool>(program_); }
+    // While loading: builds every model and has the driver compile every
+    // shader variant the pass uses, by drawing nothing with each into the bound
+    // framebuffer, so the first frames pay for neither.
+    void WarmUp(int width, int height);
     // Draws the scene through its main camera into the bound framebuffer.
     void Draw(Scene& scene, float dt, float time, int width, int height);
     int LastDrawCalls() const { return drawCalls_; }
@@ -83,6 +87,8 @@ private:
     GpuMesh Upload(const models::Mesh& mesh);
     void DrawGroup(GpuMesh& mesh, const std::vector<Instance>& list);
     void UpdateParticles(Scene& scene, float dt);
+    void BeginPass(int width, int height);
+    void SetViewUniforms(const glm::mat4& viewProj, float time);
 
     GlProgram program_, cutAwayProgram_, figureProgram_, guideProgram_, shadowProgram_;
     GLint uShadowViewProj_ = -1;

@@ -6,6 +6,7 @@
 #include "platform/autosave.h"
 #include "platform/log.h"
 #include "platform/scene_navigator.h"
+#include "platform/settings_store.h"
 #include "services/ads_manager.h"
 #include "services/init_tracking.h"
 
@@ -29,6 +30,24 @@ void MainManager::Init() {
     auto* analytics = scene.CreateObject("AnalyticController", &Object());
     analytics->AddComponent<InitTracking>();
     analytics->AddComponent<AdsManager>();
+    SceneNavigator::OnSceneCleared().Add(this, &MainManager::WipeIfResetting);
+}
+
+void MainManager::ResetProgress() {
+    resetPending_ = true;
+    if (auto* navigator = GetScene().FindObjectOfType<SceneNavigator>(true)) navigator->LoadScene("Game");
+}
+
+void MainManager::WipeIfResetting() {
+    if (!resetPending_) return;
+    resetPending_ = false;
+    const bool mute = UserData::IsMute(), vibrate = UserData::IsVibrate();
+    SettingsStore::Current().DeleteAll();
+    UserData::ResetCache();
+    UserData::SetIsMute(mute);
+    UserData::SetIsVibrate(vibrate);
+    SaveProgress();
+    Log::Info("progress reset to a new game");
 }
 
 // Counted in game time, so it stands still while an ad has stopped the clock,

@@ -24,6 +24,12 @@ public:
     // False when the store could not be written.
     bool SaveProgress();
 
+    // Starts the game over from the defaults: the scene is reloaded, and the
+    // store is wiped once the old scene has written its records on the way out
+    // (so nothing writes them back), then committed. The sound and vibration
+    // settings in use stay.
+    void ResetProgress();
+
     // True while a full-screen ad is on screen and shortly after it closes.
     bool IsShowingAds = false;
 
@@ -31,7 +37,9 @@ protected:
     void Init() override;
 
 private:
+    void WipeIfResetting();
     float sinceSave_ = 0.0f;
+    bool resetPending_ = false;
 };
 
 }  // namespace vt

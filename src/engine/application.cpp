@@ -123,6 +123,7 @@ void Application::LoadSceneNow(const std::string& name) {
     }
     scene_->Clear();
     for (auto& s : subsystems_) s->OnSceneCleared();
+    OnSceneCleared();
     (*builder)(*scene_);
     currentScene_ = name;
     OnSceneLoaded(name);

@@ -139,8 +139,22 @@ bool TriggerAwareDispatcher::needsCollision(const btCollisionObject* a, const bt
     return btCollisionDispatcher::needsCollision(a, b);
 }
 
+namespace {
+
+// Bullet's default pools hold 4,096 contact manifolds and 4,096 collision
+// algorithms (about 4 MB, all touched at start); a farm's overlapping pairs
+// number in the hundreds, and a pair beyond the pool is allocated on its own.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
+}  // namespace
+
 WorldImpl::WorldImpl()
-    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : config_(std::make_unique<btDefaultCollisionConfiguration>(PoolSizes())),
       dispatcher_(std::make_unique<TriggerAwareDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),

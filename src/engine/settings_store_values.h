@@ -38,7 +38,10 @@ public:
         return defaultValue;
     }
 
+    // Setting a key to the value it holds changes nothing: the record keepers
+    // write every member on each save, and only real changes reach the file.
     void Set(const std::string& key, SettingsValue value) {
+        if (const SettingsValue* held = Find(key); held != nullptr && *held == value) return;
         Put(key, std::move(value));
         dirty_.insert(key);
     }

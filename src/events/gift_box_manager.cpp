@@ -32,7 +32,8 @@ void GiftBox::ShowPopup() {
     SEManager::PlayIfAny("get_item_2");
     Ref<GiftBox> self(this);
     Tweens::Scale(Object(), glm::vec3(0.0f), 0.4f).OnComplete([self] {
-        if (!self) return;
+        // Gone from the floor meanwhile (the store was left): no pop-up.
+        if (!self || !self->Object().ActiveSelf()) return;
         if (self->giftBoxManager) self->giftBoxManager->OpenPopup();
         self->Object().SetActive(false);
     });

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/game_manager.h"
+#include "core/main_manager.h"
 #include "core/user_data.h"
 #include "headless/object_json.h"
 #include "platform/camera.h"
@@ -308,7 +309,11 @@ json ProtocolOps::StoreDeleteAll(const json&) {
 }
 
 json ProtocolOps::Save(const json&) {
-    if (!SettingsStore::Current().Save()) return {{"ok", false}, {"error", "the store could not be written"}};
+    // What a pause saves: every record first, then the commit. Before the
+    // application object exists there are no records to write.
+    MainManager* main = MainManager::InstanceIfAny();
+    const bool saved = main != nullptr ? main->SaveProgress() : SettingsStore::Current().Save();
+    if (!saved) return {{"ok", false}, {"error", "the store could not be written"}};
     return Ok();
 }
 

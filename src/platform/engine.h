@@ -487,6 +487,9 @@ public:
     void LoadSceneNow(const std::string& name);
     const std::string& CurrentSceneName() const { return currentScene_; }
     Event<const std::string&> OnSceneLoaded;
+    // Raised between the old scene's teardown (its components disabled and
+    // gone) and the new scene's build.
+    Event<> OnSceneCleared;
 
     // Application events, delivered to every component.
     void Pause(bool paused);

@@ -12,6 +12,8 @@ class SceneNavigator : public Component {
 public:
     void LoadScene(const std::string& name) { Application::Current().LoadScene(name); }
     const std::string& CurrentSceneName() const { return Application::Current().CurrentSceneName(); }
+    // Raised when the old scene is gone and before the new one is built.
+    static Event<>& OnSceneCleared() { return Application::Current().OnSceneCleared; }
     // Raised after a scene has been built.
     static Event<const std::string&>& OnSceneLoaded() { return Application::Current().OnSceneLoaded; }
 };

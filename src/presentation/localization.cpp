@@ -143,10 +143,16 @@ void Localization::Use(std::optional<Language> chosen) {
 
 Language Localization::Current() { return LangState().chosen.value_or(FromSystem()); }
 
-std::string Localization::Text(std::string_view key) {
-    const Table& table = TableOf(Current()).texts;
+std::string Localization::Text(std::string_view key) { return TextIn(Current(), key); }
+
+std::string Localization::OtherText(std::string_view key) {
+    return TextIn(Current() == Language::Japanese ? Language::Chinese : Current(), key);
+}
+
+std::string Localization::TextIn(Language language, std::string_view key) {
+    const Table& table = TableOf(language).texts;
     if (const auto it = table.find(key); it != table.end()) return it->second;
-    Log::Warn("no " + std::string(LanguageCode(Current())) + " text for \"" + std::string(key) + "\"");
+    Log::Warn("no " + std::string(LanguageCode(language)) + " text for \"" + std::string(key) + "\"");
     const Table& chinese = TableOf(Language::Chinese).texts;
     if (const auto it = chinese.find(key); it != chinese.end()) return it->second;
     return std::string(key);

@@ -34,6 +34,11 @@ public:
     // The text of the key in the current language; a key the language lacks
     // falls back to the Chinese text, then to the key itself (and is logged).
     static std::string Text(std::string_view key);
+    // The text of the key in the given language, with the same fallbacks.
+    static std::string TextIn(Language language, std::string_view key);
+    // The text for a "not Japanese" choice: the current language's, or the
+    // Chinese one while Japanese is shown.
+    static std::string OtherText(std::string_view key);
     // Text with {0}, {1}, ... filled in.
     static std::string Format(std::string_view key, const std::vector<std::string>& args);
     // The font the current language needs on labels; empty keeps the label's own.

@@ -6,6 +6,7 @@
 #include "platform/simulated_services.h"
 #include "presentation/localized_text.h"
 #include "scene/ui_builder.h"
+#include "services/popup_view_ads.h"
 
 namespace vt {
 namespace {
@@ -21,8 +22,8 @@ void AdOverlay::Update() {
         bannerStrip->SetActive(ads != nullptr && ads->BannerVisible());
         // The banner sits at the bottom of the safe area, as wide as the screen.
         const UiRect safe = SafeAreaRect();
-        bannerStrip->SetLocalPosition({0.0f, safe.min.y + 45.0f, 0.0f});
-        if (bannerBack) bannerBack->SetSize({safe.Size().x - 2.0f, 90.0f});
+        bannerStrip->SetLocalPosition({0.0f, safe.min.y + kBannerHeight * 0.5f, 0.0f});
+        if (bannerBack) bannerBack->SetSize({safe.Size().x - 2.0f, kBannerHeight});
     }
     if (!adGroup) return;
     adGroup->SetActive(shown.kind != ShownAdKind::None);
@@ -64,8 +65,8 @@ void InstallAdOverlay(Scene& scene) {
     overlay->adGroup = ad;
     ad->SetActive(false);
 
-    SceneObject* strip = ui.Panel(canvas, "AdOverlay.bannerStrip", {0, -523}, {640, 90}, kDepth - 1);
-    UISprite* back = ui.Sprite(strip, "AdOverlay.bannerBack", "popup_veil", {0, 0}, {640, 90}, 0);
+    SceneObject* strip = ui.Panel(canvas, "AdOverlay.bannerStrip", {0, -568 + kBannerHeight * 0.5f}, {640, kBannerHeight}, kDepth - 1);
+    UISprite* back = ui.Sprite(strip, "AdOverlay.bannerBack", "popup_veil", {0, 0}, {640, kBannerHeight}, 0);
     overlay->bannerBack = back;
     back->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
     UILabel* label = ui.Label(strip, "AdOverlay.bannerLabel", TextKey{"ad.banner"}, {0, 0}, 34, 1);

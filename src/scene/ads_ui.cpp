@@ -33,11 +33,11 @@ void BuildPopupViewAds(SceneContext& ctx) {
 void BuildBannerSpacers(SceneContext& ctx) {
     // Empty bars the height of a banner, which draw nothing: panels that hold
     // the place a banner takes at the screen's edges.
-    SceneObject* top = ctx.ui.Anchor(ctx.canvas, "TopBanner", UIAnchor::Side::Top, {0, -25});
-    ctx.ui.Panel(top, "TopBanner.bar", {0, 0}, {600, 50});
+    SceneObject* top = ctx.ui.Anchor(ctx.canvas, "TopBanner", UIAnchor::Side::Top, {0, -BannerCentreFromTop()});
+    ctx.ui.Panel(top, "TopBanner.bar", {0, 0}, {600, kBannerHeight});
     top->AddComponent<TopBanner>();
-    SceneObject* bottom = ctx.ui.Anchor(ctx.canvas, "BotBanner", UIAnchor::Side::Bottom, {0, 25});
-    ctx.ui.Panel(bottom, "BotBanner.bar", {0, 0}, {600, 50});
+    SceneObject* bottom = ctx.ui.Anchor(ctx.canvas, "BotBanner", UIAnchor::Side::Bottom, {0, BannerCentreFromBottom()});
+    ctx.ui.Panel(bottom, "BotBanner.bar", {0, 0}, {600, kBannerHeight});
     bottom->AddComponent<BotBanner>();
 }
 }  // namespace

@@ -123,15 +123,15 @@ void BuildGiftPopup(SceneContext& ctx, GiftBoxManager& m) {
     SceneObject* body = nullptr;
     SceneObject* popup = ui.PopupWithBody(ctx.canvas, "GiftBoxManager.giftPopupUI", {560, 560}, 40, body);
     body->AddComponent<SafeAreaFit>();
-    SetLocalizedText(ui.Label(body, "GiftBoxManager.title", "", {0, 215}, 46, 42), "gift.title");
+    ui.Label(body, "GiftBoxManager.title", TextKey{"gift.title"}, {0, 215}, 46, 42, 480);
     SceneObject* police = ui.Node(body, "GiftBoxManager.policeGroup", {0, 40});
     ui.Sprite(police, "GiftBoxManager.policeIcon", "pop_icon_security", {0, 40}, {150, 150}, 42);
-    SetLocalizedText(ui.Label(police, "GiftBoxManager.policeText", "", {0, -75}, 32, 42), "gift.guard");
+    ui.Label(police, "GiftBoxManager.policeText", TextKey{"gift.security"}, {0, -75}, 32, 42, 480);
     SceneObject* speed = ui.Node(body, "GiftBoxManager.speedUpGroup", {0, 40});
     ui.Sprite(speed, "GiftBoxManager.speedUpIcon", "pop_icon_xspeed", {0, 40}, {150, 150}, 42);
-    SetLocalizedText(ui.Label(speed, "GiftBoxManager.speedUpText", "", {0, -75}, 32, 42), "gift.speed_up");
+    ui.Label(speed, "GiftBoxManager.speedUpText", TextKey{"gift.speed_up"}, {0, -75}, 32, 42, 480);
     speed->SetActive(false);
-    SceneObject* ok = ui.Button(body, "GiftBoxManager.OnButtonOKClicked", "btn_ad", "FREE", {0, -175}, {260, 100}, 45);
+    SceneObject* ok = ui.Button(body, "GiftBoxManager.OnButtonOKClicked", "btn_ad", TextKey{"gift.free"}, {0, -175}, {260, 100}, 45);
     ok->GetComponent<UIButton>()->onClick.Add(&m, &GiftBoxManager::OnButtonOKClicked);
     SceneObject* close = ui.Button(body, "GiftBoxManager.OnClosePopupClicked", "btn_close", "", {225, 225}, {80, 80}, 45);
     close->GetComponent<UIButton>()->onClick.Add(&m, &GiftBoxManager::OnClosePopupClicked);
@@ -183,7 +183,8 @@ void BuildOfflineReward(SceneContext& ctx, SceneObject* logic) {
     m->buttonGet = get;
 
     SceneObject* cover = ui.Panel(ctx.canvas, "OfflineRewardManager.Loading", {0, 0}, {640, 1136}, 100);
-    ui.Sprite(cover, "OfflineRewardManager.Loading.cover", "loading_cover", {0, 0}, {2000, 3000}, 100);
+    UISprite* sheet = ui.Sprite(cover, "OfflineRewardManager.Loading.cover", "popup_veil", {0, 0}, {2000, 3000}, 100);
+    sheet->SetColor({0.98f, 0.86f, 0.55f, 1.0f});
     SetLocalizedText(ui.Label(cover, "OfflineRewardManager.Loading.text", "", {0, -300}, 40, 101), "loading");
     m->Loading = cover;
 }

@@ -24,11 +24,17 @@ UpgradeButton* PriceButton(SceneContext& ctx, SceneObject* parent, const std::st
     return upgrade;
 }
 
+// Where the farmer's job button stands above the screen's bottom edge.
+constexpr float kControlButtonY = 360.0f;
+
 }  // namespace
 
 void BuildFarmControlButton(SceneContext& ctx, Player& player) {
-    SceneObject* bottom = FindOrAnchor(ctx, "HUD.Bottom", UIAnchor::Side::Bottom, {0, 130});
-    SceneObject* button = ctx.ui.Button(bottom, "Player.OnButtonControlClick", "btn_seed", "", {0, 230}, {170, 170}, 6);
+    SceneObject* bottom = FindOrAnchor(ctx, "HUD.Bottom", UIAnchor::Side::Bottom, {0, kHudBottomY});
+    // 360 units above the screen's bottom edge however high the bar stands:
+    // any higher and it would sit where a drag to walk starts.
+    SceneObject* button =
+        ctx.ui.Button(bottom, "Player.OnButtonControlClick", "btn_seed", "", {0, kControlButtonY - kHudBottomY}, {170, 170}, 6);
     button->GetComponent<UIButton>()->onClick.Add(&player, &Player::OnButtonControlClick);
     player.buttonControl = button->GetComponent<UISprite>();
     player.buttonControlBtn = button->GetComponent<UIButton>();
@@ -36,8 +42,8 @@ void BuildFarmControlButton(SceneContext& ctx, Player& player) {
 }
 
 void BuildFarmHands(SceneContext& ctx, Player& player) {
-    SceneObject* bottom = FindOrAnchor(ctx, "HUD.Bottom", UIAnchor::Side::Bottom, {0, 130});
-    UISprite* atControl = ctx.ui.Sprite(bottom, "Player.handAtControlButton", "hand", {60, 180}, {110, 110}, 7);
+    SceneObject* bottom = FindOrAnchor(ctx, "HUD.Bottom", UIAnchor::Side::Bottom, {0, kHudBottomY});
+    UISprite* atControl = ctx.ui.Sprite(bottom, "Player.handAtControlButton", "hand", {60, kControlButtonY - 50 - kHudBottomY}, {110, 110}, 7);
     atControl->Object().SetActive(false);
     player.handAtControlButton = &atControl->Object();
     UISprite* atStore = ctx.ui.Sprite(bottom, "Player.handAtStore", "hand", {-120, 60}, {110, 110}, 7);

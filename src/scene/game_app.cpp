@@ -15,6 +15,7 @@
 #include "scene/game_scene.h"
 #include "scene/sound_bank.h"
 #include "presentation/localization.h"
+#include "core/debug_tools.h"
 
 namespace vt {
 namespace {
@@ -37,6 +38,7 @@ GameApp::GameApp(const GameOptions& options) {
     Screen::SetSize(options.screenWidth, options.screenHeight);
     Device::SetLanguage(ParseLanguage(options.language));
     Device::SetModel(options.deviceModel);
+    DebugTools::SetEnabled(options.debug);
     Random::InitState(options.seed);
 
     store_ = options.dataDir.empty() ? MakeMemorySettingsStore() : OpenSqliteSettingsStore(StorePath(options.dataDir));

@@ -22,6 +22,7 @@ struct GameOptions {
     std::string language = "zh"; // ja, zh or en
     std::string deviceModel = "Desktop";
     ServiceFlags services;        // over the data dir's services.json
+    bool debug = false;           // the test buttons in the head-up display
     bool interactiveAds = false;  // window: shown ads count down and earn by themselves
     // Headless: the wall clock starts here (else at the system time) and moves
     // 1/60 s a frame.

@@ -54,7 +54,7 @@ void BuildHud(UiBuilder& ui, SceneObject* canvas, GameManager& gm) {
     coinManager->CoinText = ui.Label(coins, "CoinManager.CoinText", "500", {20, 0}, 40);
     gm.gameLevelText = ui.Label(top, "GameManager.gameLevelText", TextKey{"hud.game_level", {"1"}}, {150, 0}, 34, 1, 240);
 
-    SceneObject* bottom = ui.Anchor(canvas, "HUD.Bottom", UIAnchor::Side::Bottom, {0, 130});
+    SceneObject* bottom = ui.Anchor(canvas, "HUD.Bottom", UIAnchor::Side::Bottom, {0, kHudBottomY});
     SceneObject* store = ui.Button(bottom, "GameManager.OnButtonStoreClick", "btn_store", TextKey{"hud.store"}, {-170, 0}, {150, 150});
     store->GetComponent<UIButton>()->onClick.Add(&gm, &GameManager::OnButtonStoreClick);
     SceneObject* farm = ui.Button(bottom, "GameManager.OnButtonFarmClick", "btn_farm", TextKey{"hud.farm"}, {0, 0}, {150, 150});
@@ -117,6 +117,7 @@ void BuildGameScene(Scene& scene) {
     BuildAdsContent(ctx);  // before the bar, whose button opens the early-entry pop-up
     BuildBarContent(ctx);
     BuildPresentationContent(ctx);
+    BuildDebugTools(ctx);
     BuildScreenFit(ctx);
 
     root->SetActive(true);

@@ -5,8 +5,15 @@
 #include "core/game_manager.h"
 #include "platform/engine.h"
 #include "scene/ui_builder.h"
+#include "services/popup_view_ads.h"
 
 namespace vt {
+
+// Where the head-up display's bottom bar stands above the screen's bottom
+// edge: clear of the banner. Its lowest widget, the bar button's countdown,
+// hangs 117 units below it; on tall phones the banner sits 50 higher, above
+// the home indicator, and the bar steps up 35.
+inline constexpr float kHudBottomY = kBannerHeight + 140.0f;
 
 struct SceneContext {
     Scene& scene;
@@ -27,6 +34,8 @@ void BuildBarContent(SceneContext& ctx);
 void BuildEventsContent(SceneContext& ctx);
 // Title overlay, settings panel and the other screen-level presentation.
 void BuildPresentationContent(SceneContext& ctx);
+// The test buttons; nothing unless the game was started with --debug.
+void BuildDebugTools(SceneContext& ctx);
 // The bar's early-entry ad pop-up ("PopupViewAds") and the banner spacers.
 void BuildAdsContent(SceneContext& ctx);
 // Keeps the head-up display and the pop-ups inside the screen's safe area:

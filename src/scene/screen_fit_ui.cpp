@@ -1,6 +1,7 @@
 // Fitting the head-up display and the pop-ups to the screen: the notch and
 // home-indicator bands of tall phones, and screens narrower than the 640-unit
 // width the layout was drawn for.
+#include "presentation/edge_marker.h"
 #include "presentation/popup_view.h"
 #include "presentation/screen_fit.h"
 #include "scene/scene_context.h"
@@ -39,6 +40,14 @@ void BuildScreenFit(SceneContext& ctx) {
     // The title's settings button has its own bar (it makes room for the notch itself).
     for (const char* name : {"TitleManager.menu", "StoreItemAmountManager.anchor"})
         if (SceneObject* group = ctx.root->FindDescendant(name)) group->AddComponent<SafeAreaFit>();
+    // The guide arrows' edge markers keep off the head-up display.
+    std::vector<Ref<SceneObject>> hud;
+    for (const char* name : {"HUD.Top", "HUD.Bottom", "TitleManager.menu", "StoreItemAmountManager.anchor", "GameManager.dragTUT"})
+        if (SceneObject* group = ctx.root->FindDescendant(name)) hud.emplace_back(group);
+    for (EdgeMarker* marker : ctx.scene.FindObjectsOfType<EdgeMarker>(true)) {
+        marker->keepClearOf = hud;
+        marker->bottomReserve = kBannerHeight;
+    }
     // A pop-up without a body of its own (no full-screen veil to keep out of
     // the fit, or one tall enough to cover the screen when shrunk) fits as a whole.
     for (PopupView* popup : ctx.scene.FindObjectsOfType<PopupView>(true))

@@ -189,6 +189,26 @@ void CropIcon(Painter& p, int crop) {
     }
 }
 
+// The gift offers' badges: a shield for the guard, a lightning bolt for the
+// speed-up.
+void OfferIcon(Painter& p, bool security) {
+    const vec2 m(p.W() / 2, p.H() / 2);
+    p.Fill([&](vec2 q) { return Circle(q, m, 54); }, Hex(security ? 0x1F3A93 : 0xD9822B));
+    p.Fill([&](vec2 q) { return Circle(q, m, 46); }, Hex(security ? 0x3D6FD9 : 0xFFB84D));
+    const Color white = Hex(0xFFFFFF);
+    if (security) {
+        p.Fill([&](vec2 q) {
+            return std::min(RoundBox(q, m + vec2(0, -12), vec2(24, 16), 4), Triangle(q, m + vec2(-24, 2), m + vec2(24, 2), m + vec2(0, 34)));
+        }, white);
+        p.Fill([&](vec2 q) { return RoundBox(q, m + vec2(0, -2), vec2(4, 20), 2); }, Hex(0x1F3A93));
+    } else {
+        p.Fill([&](vec2 q) {
+            return std::min({Segment(q, m + vec2(12, -34), m + vec2(-10, 2), 7), Segment(q, m + vec2(-10, 2), m + vec2(10, 2), 7),
+                             Segment(q, m + vec2(10, 2), m + vec2(-12, 36), 7)});
+        }, white);
+    }
+}
+
 void CoinIcon(Painter& p) {
     const vec2 m(p.W() / 2, p.H() / 2);
     p.Fill([&](vec2 q) { return Circle(q, m + vec2(0, 4), 50); }, Hex(0xC8961A));
@@ -460,7 +480,7 @@ const SpriteFrame& SpriteAtlas::Find(std::string_view name) {
 }
 
 bool SpriteAtlas::Draw(std::string_view name, SpriteFrame& frame) {
-    enum class Kind { None, Button, Icon, Coin, SwitchOn, SwitchOff, Frame, Ring, Gauge, Arrow, Logo, Veil, StockRow, GaugeBadge, StockFrame, Hand, DragHint, EdgeMarker, Dot, RecipeRow, JudgeStep, JudgeFace };
+    enum class Kind { None, Button, Icon, Coin, SwitchOn, SwitchOff, Frame, Ring, Gauge, Arrow, Logo, Veil, StockRow, GaugeBadge, StockFrame, Hand, DragHint, EdgeMarker, OfferIcon, Dot, RecipeRow, JudgeStep, JudgeFace };
     Kind kind = Kind::None;
     int crop = 0;
     // Names that end in one digit from `lo` to `hi` after `prefix`.
@@ -483,6 +503,8 @@ bool SpriteAtlas::Draw(std::string_view name, SpriteFrame& frame) {
         kind = Kind::Hand;
     } else if (name == "tut_drag") {
         kind = Kind::DragHint;
+    } else if (name == "pop_icon_security" || name == "pop_icon_xspeed") {
+        kind = Kind::OfferIcon;
     } else if (name == "tut_edge_marker") {
         kind = Kind::EdgeMarker;
     } else if (name == "stock_frame_top" || name == "stock_frame_mid" || name == "stock_frame_bottom") {
@@ -520,6 +542,7 @@ bool SpriteAtlas::Draw(std::string_view name, SpriteFrame& frame) {
         }
         case Kind::Icon: CropIcon(p, crop); break;
         case Kind::Coin: CoinIcon(p); break;
+        case Kind::OfferIcon: OfferIcon(p, name == "pop_icon_security"); break;
         case Kind::SwitchOn: Switch(p, true); break;
         case Kind::SwitchOff: Switch(p, false); break;
         case Kind::Frame:

@@ -6,6 +6,7 @@
 #include "farm/player.h"
 #include "platform/device.h"
 #include "platform/ui.h"
+#include "presentation/screen_fit.h"
 #include "services/ads_manager.h"
 #include "store/player_store.h"
 
@@ -58,17 +59,20 @@ void PopupViewAds::CallbackSuccess(bool ok) {
     Close();
 }
 
+float BannerCentreFromBottom() {
+    return SafeAreaInsetsFor(Screen::Width(), Screen::Height()).bottom + kBannerHeight * 0.5f;
+}
+
+float BannerCentreFromTop() { return SafeAreaInsetsFor(Screen::Width(), Screen::Height()).top + kBannerHeight * 0.5f; }
+
 namespace {
-void ShiftOnTallScreens(Component& c, float shift) {
-    if (Screen::Width() <= 0 || static_cast<float>(Screen::Height()) / static_cast<float>(Screen::Width()) < 2.0f) return;
-    if (auto* anchor = c.Object().GetComponent<UIAnchor>()) anchor->SetEnabled(false);
-    glm::vec3 p = c.Object().LocalPosition();
-    p.y += shift;
-    c.Object().SetLocalPosition(p);
+// The anchor applies a changed offset by itself.
+void PlaceOnAnchor(Component& c, float y) {
+    if (auto* anchor = c.Object().GetComponent<UIAnchor>()) anchor->offset.y = y;
 }
 }  // namespace
 
-void TopBanner::Start() { ShiftOnTallScreens(*this, kShift); }
-void BotBanner::Start() { ShiftOnTallScreens(*this, kShift); }
+void TopBanner::Update() { PlaceOnAnchor(*this, -BannerCentreFromTop()); }
+void BotBanner::Update() { PlaceOnAnchor(*this, BannerCentreFromBottom()); }
 
 }  // namespace vt

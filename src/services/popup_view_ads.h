@@ -26,19 +26,26 @@ private:
     void FreezeCharacters(bool frozen);
 };
 
-// Banner-sized bars at the top and bottom of the screen: on a screen at least
-// twice as tall as wide they leave their anchor and move 50 units inwards, clear
-// of the notch and the home indicator.
+// How high a banner is, in UI units: the ad network's strip along the bottom
+// edge, and the bars below that hold its place.
+inline constexpr float kBannerHeight = 90.0f;
+
+// Where a banner's centre sits above the screen's bottom edge (or below its
+// top): a banner keeps out of the safe area's bands, the home indicator and
+// the notch of tall phones.
+float BannerCentreFromBottom();
+float BannerCentreFromTop();
+
+// Banner-sized bars at the top and bottom of the screen, inside the safe
+// area; they follow screen size changes.
 class TopBanner : public Component {
 public:
-    void Start() override;
-    static constexpr float kShift = -50.0f;
+    void Update() override;
 };
 
 class BotBanner : public Component {
 public:
-    void Start() override;
-    static constexpr float kShift = 50.0f;
+    void Update() override;
 };
 
 }  // namespace vt

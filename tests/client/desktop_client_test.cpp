@@ -2,6 +2,7 @@
 // screenshot, and saves when it is terminated.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -122,6 +123,44 @@ TEST_F(DesktopClient, RendersTheFarmAndWritesAScreenshot) {
     EXPECT_NE(rowSum(60), rowSum(480));
 }
 
+// With a pixel budget below the window, the world is drawn small and scaled up
+// to the whole window, while the HUD over it stays as sharp as at full size.
+TEST_F(DesktopClient, AWorldPixelBudgetScalesTheWorldButNotTheUi) {
+    auto shoot = [&](const std::string& budget) {
+        const fs::path shot = dir / ("farm-" + budget + ".png");
+        testing::ChildProcess client(UnderXvfb(xvfb, {VT_BINARY, "--data-dir", (dir / ("save" + budget)).string(), "--screen",
+                                                      "540x960", "--view", "farm", "--world-pixels", budget, "--screenshot",
+                                                      shot.string(), "--frames", "150"}));
+        EXPECT_EQ(client.Wait(), 0);
+        return ReadPng(shot);
+    };
+    // Past the loading cover that opens every start (2.1 s, 126 frames).
+    const Decoded full = shoot("0"), scaled = shoot("60000");
+    ASSERT_EQ(scaled.width, 540);
+    ASSERT_EQ(scaled.height, 960);
+    ASSERT_EQ(full.rgba.size(), scaled.rgba.size());
+    // The top bar's white texts are drawn pixel for pixel as at full size,
+    // whatever the world under them.
+    int textPixels = 0, same = 0;
+    for (std::size_t i = 0; i < 90u * 540 * 4; i += 4) {
+        if (full.rgba[i] < 235 || full.rgba[i + 1] < 235 || full.rgba[i + 2] < 235) continue;
+        ++textPixels;
+        same += std::equal(&full.rgba[i], &full.rgba[i + 3], &scaled.rgba[i]);
+    }
+    EXPECT_GT(textPixels, 200);
+    EXPECT_GE(same, textPixels * 99 / 100);
+    // The farm in the middle is the same picture, drawn at a tenth of the
+    // pixels: the same colours on the whole, but not pixel for pixel.
+    long differing = 0, sumFull = 0, sumScaled = 0;
+    for (std::size_t i = 300u * 540 * 4; i < 700u * 540 * 4; ++i) {
+        differing += full.rgba[i] != scaled.rgba[i];
+        sumFull += full.rgba[i];
+        sumScaled += scaled.rgba[i];
+    }
+    EXPECT_GT(differing, 1000);
+    EXPECT_NEAR(static_cast<double>(sumScaled) / sumFull, 1.0, 0.02);
+}
+
 TEST_F(DesktopClient, BenchRenderTimesTheSteadyFramesAfterTheWarmUp) {
     testing::ChildProcess client(UnderXvfb(xvfb, {VT_BINARY, "--data-dir", (dir / "save").string(), "--screen", "270x480",
                                                   "--view", "farm", "--bench-render", "12"}));
@@ -166,6 +205,10 @@ TEST_F(DesktopClient, TerminationDuringPlaySavesWhatTheNextStartReads) {
 // The title screen of a fresh game is still: once it has settled, the window
 // keeps showing the last frame while the game steps on.
 TEST_F(DesktopClient, AStillTitleIsDrawnOnlyUntilItSettles) {
+    // The count is of wall-clock seconds: a sanitizer build's frames are too
+    // slow for the settling times to mean anything (the gate's own test covers
+    // the rule there).
+    if (VT_SANITIZED) GTEST_SKIP() << "timing in wall-clock seconds";
     const std::string run = std::string(VT_BINARY) + " --data-dir " + (dir / "save").string() +
                             " --screen 540x960 2>&1 & p=$!; sleep 7; kill -TERM $p; wait $p";
     testing::ChildProcess client(UnderXvfb(xvfb, {"/bin/sh", "-c", run}));

@@ -4,7 +4,8 @@
 // requests, in the middle of a step, and right after a pause has asked it to
 // save. Each restart on the same folder must load the save without setting
 // anything aside, must come back on a state the game itself saved no more
-// than 30 s of play before the kill, and must hold the invariants of a save.
+// than 30 s of play before the kill (its values, and every field's and
+// stall's record), and must hold the invariants of a save.
 //
 //   vt_kill_harness --binary PATH [--trials N] [--seed S] [--dir DIR]
 //   vt_kill_harness --binary PATH --soak-hours H [--memory-limit PCT] [--seed S]
@@ -33,6 +34,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/save_ranges.h"
@@ -122,6 +124,30 @@ public:
     }
     ChildProcess& Game() { return game_; }
 
+    // What the game saved besides its values: each field's and each stall's
+    // record as the objects hold it.
+    json Records() {
+        json records = json::object();
+        const std::pair<const char*, std::vector<const char*>> kinds[] = {
+            {"FieldTag", {"isUnlocked", "unlockPrice", "status"}},
+            {"StoreTag", {"isUnlocked", "unlockPrice", "storeLevel", "coinGet", "coinCount"}},
+        };
+        for (const auto& [tag, members] : kinds) {
+            const json found = Ask({{"op", "find"}, {"tag", tag}});
+            for (const auto& object : found["objects"]) {
+                for (const auto& [component, fields] : object["components"].items()) {
+                    if (component != "TheField" && component != "TheStore") continue;
+                    json kept = json::object();
+                    for (const char* m : members) kept[m] = fields.value(m, json());
+                    records[object.value("name", "")] = kept;
+                }
+            }
+        }
+        return records;
+    }
+    // The state a save holds, read between frames.
+    json Saved() { return {{"values", Progress(State()["userData"])}, {"records", Records()}}; }
+
 private:
     ChildProcess game_;
 };
@@ -171,7 +197,11 @@ public:
             ++totals.unloadable;
             std::cerr << "trial " << totals.trials << ": the save did not load cleanly\n";
         }
-        const json progress = Progress(start["userData"]);
+        // Values read before the first frame; records once the objects have
+        // read theirs in it.
+        const json values = Progress(start["userData"]);
+        s.Ask({{"op", "step"}, {"frames", 1}});
+        const json progress = {{"values", values}, {"records", s.Records()}};
         if (!candidates_.empty()) Judge(progress, totals);
         CheckInvariants(start["userData"], totals);
 
@@ -261,7 +291,7 @@ private:
             const double now = s.SinceSave();
             if (now < since_) {
                 playTime_ += kAutosaveSeconds - since_ + now;
-                candidates_.push_back({playTime_ - now, Progress(s.State()["userData"])});
+                candidates_.push_back({playTime_ - now, s.Saved()});
             } else {
                 playTime_ += now - since_;
             }
@@ -310,7 +340,7 @@ private:
                 break;
             case 6: {  // the player leaves for a while and comes back
                 s.Ask({{"op", "app"}, {"event", "pause"}});
-                candidates_.push_back({playTime_, Progress(s.State()["userData"])});
+                candidates_.push_back({playTime_, s.Saved()});
                 s.Ask({{"op", "app"}, {"event", "resume"}});
                 since_ = s.SinceSave();
                 break;
@@ -338,7 +368,7 @@ private:
                 std::this_thread::sleep_for(std::chrono::microseconds(Uniform(0, 20000)));
                 break;
             default: {  // while it saves
-                candidates_.push_back({playTime_, Progress(s.State()["userData"])});
+                candidates_.push_back({playTime_, s.Saved()});
                 s.Game().Send(json({{"op", "app"}, {"event", "pause"}}).dump());
                 std::this_thread::sleep_for(std::chrono::microseconds(Uniform(0, 1500)));
             }

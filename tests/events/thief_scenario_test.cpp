@@ -114,5 +114,21 @@ TEST_F(ThiefScenario, RaidsGoOnWhileTheFarmIsShown) {
     EXPECT_GT(Component("ThiefManager", "ThiefManager")["decisions"].get<int>(), decisions);
 }
 
+// A raid cut short (the thief switched off while he holds the pile) settles
+// the pile as gone with him and leaves the scheduler running.
+TEST_F(ThiefScenario, ARaidCutShortEndsCleanly) {
+    Returning(2, 1, 900, 35);
+    ASSERT_TRUE(StepUntil([&] { return Thief()["carriesCash"].get<bool>(); }, 60 * 20));
+    ASSERT_TRUE(Stall(0)["_wasStolen"].get<bool>());
+    CurrentScene().Find("TheThief", true)->SetActive(false);
+    EXPECT_FALSE(Stall(0)["_wasStolen"].get<bool>());
+    EXPECT_LT(Stall(0)["countCoin"].get<int>(), 30);
+    EXPECT_EQ(Thief()["phase"], "Idle");
+    EXPECT_FALSE(Ask({{"op", "find"}, {"name", "TheThief.cash"}})["objects"][0]["active"].get<bool>());
+    const int decisions = Component("ThiefManager", "ThiefManager")["decisions"];
+    Step(60 * 6);
+    EXPECT_GT(Component("ThiefManager", "ThiefManager")["decisions"].get<int>(), decisions);
+}
+
 }  // namespace
 }  // namespace vt

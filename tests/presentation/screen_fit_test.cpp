@@ -19,6 +19,8 @@ struct ScreenCase {
     float settingY;    // local y of the title's settings button
 };
 
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.width << "x" << c.height << " " << c.model; }
+
 class ScreenFitInGame : public ::testing::TestWithParam<ScreenCase> {};
 
 TEST_P(ScreenFitInGame, CameraAndTitleAdaptOnce) {

@@ -48,6 +48,8 @@ struct Screen {
     int width, height;
 };
 
+void PrintTo(const Screen& s, std::ostream* os) { *os << s.name; }
+
 class TutorialScenario : public ::testing::TestWithParam<Screen> {
 protected:
     static GameOptions Options() {

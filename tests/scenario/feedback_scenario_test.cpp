@@ -68,6 +68,8 @@ struct Screen {
     int width, height;
 };
 
+void PrintTo(const Screen& s, std::ostream* os) { *os << s.width << "x" << s.height; }
+
 class EdgeMarkerScenario : public ::testing::TestWithParam<Screen> {};
 
 // With the target off screen the marker shows inside the screen, clear of the

@@ -9,6 +9,7 @@
 
 #include "child_process.h"
 #include "core/game_manager.h"
+#include "farm_scenario.h"
 #include "headless/headless_driver.h"
 
 namespace vt {
@@ -138,6 +139,39 @@ TEST(HeadlessDurability, SavedValuesSurviveAKill) {
     const json state = json::parse(again.Ask(R"({"op":"state"})"));
     EXPECT_EQ(state["userData"]["KEY_COIN_AMOUNT"], 1234);
     EXPECT_EQ(state["userData"]["KEY_GameLevel"], 6);
+    fs::remove_all(dir);
+}
+
+// The save op saves what a pause saves: a field's record, held in memory
+// until a save, is written before the commit.
+TEST(HeadlessDurability, TheSaveOpWritesTheRecordsFirst) {
+    const fs::path dir = FreshDir("save-op");
+    json paid;
+    {
+        testing::ChildProcess game(GameArgs(dir));
+        testing::FarmPlayer p(game);
+        p.PressPlay();
+        const json salad = p.PositionOf("Salad_0");
+        const double x = salad[0].get<double>(), z = salad[2].get<double>();
+        const int coins = p.Value("KEY_COIN_AMOUNT");
+        // Into the buy ring just long enough to pay part of the price.
+        ASSERT_TRUE(p.WalkTo(x, z - 4.0, 0.3));
+        p.Steer("player", 4, 5);
+        ASSERT_TRUE(p.WalkTo(x, z, 0.3, 200, [&] { return p.Value("KEY_COIN_AMOUNT") < coins; }));
+        ASSERT_TRUE(p.WalkTo(x, z - 4.0, 0.3));
+        paid = p.Ask({{"op", "find"}, {"name", "Salad_0"}})["objects"][0]["components"]["TheField"];
+        ASSERT_FALSE(paid["isUnlocked"].get<bool>());
+        ASSERT_LT(paid["unlockPrice"].get<int>(), 100);
+        ASSERT_EQ(p.Ask({{"op", "save"}})["ok"], true);
+        game.Signal(SIGKILL);
+        EXPECT_EQ(game.Wait(), -SIGKILL);
+    }
+    testing::ChildProcess again(GameArgs(dir));
+    testing::FarmPlayer p(again);
+    p.PressPlay();
+    const json field = p.Ask({{"op", "find"}, {"name", "Salad_0"}})["objects"][0]["components"]["TheField"];
+    EXPECT_EQ(field["unlockPrice"], paid["unlockPrice"]);
+    EXPECT_EQ(field["isUnlocked"], false);
     fs::remove_all(dir);
 }
 

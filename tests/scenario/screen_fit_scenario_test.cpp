@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -23,6 +24,7 @@
 #include "events/gift_box_manager.h"
 #include "farm_scenario.h"
 #include "headless/headless_driver.h"
+#include "presentation/edge_marker.h"
 #include "presentation/screen_fit.h"
 #include "store/store_manager.h"
 
@@ -228,21 +230,68 @@ std::vector<std::string> OutOfSafeArea(const json& ui) {
     return out;
 }
 
+bool Overlap(const PixelRect& a, const PixelRect& b, double slack = 0.5) {
+    return a.left < b.right - slack && b.left < a.right - slack && a.bottom < b.top - slack && b.bottom < a.top - slack;
+}
+
+// The drawn widgets outside every pop-up that lie under `name`'s rectangle,
+// from a `ui` answer without a name.
+std::vector<std::string> CoveredBy(const json& ui, const std::string& name) {
+    const PixelRect screen = PixelRect::Of(ui["screen"]);
+    const json* cover = nullptr;
+    for (const json& w : ui["widgets"])
+        if (w["name"] == name) cover = &w;
+    if (cover == nullptr) return {};
+    const PixelRect c = PixelRect::Of((*cover)["rect"]);
+    std::vector<std::string> out;
+    for (const json& w : ui["widgets"]) {
+        if (&w == cover || w["kind"] == "panel" || w["kind"] == "grid" || !w["popup"].is_null()) continue;
+        const std::string n = w["name"].get<std::string>();
+        if (n.starts_with(name + ".")) continue;  // its own parts
+        if (name == "BotBanner.bar" && n.starts_with("AdOverlay.banner")) continue;  // the banner in its place
+        const PixelRect r = PixelRect::Of(w["rect"]);
+        if (r.Covers(screen)) continue;
+        if (Overlap(r, c)) {
+            std::ostringstream s;
+            s << n << " " << r << " under " << name << " " << c;
+            out.push_back(s.str());
+        }
+    }
+    return out;
+}
+
+// How many settings gears are drawn.
+int Gears(const json& ui) {
+    int n = 0;
+    for (const json& w : ui["widgets"])
+        if (w["kind"] == "button" && (w["name"] == "TitleButtonSetting.OnClick" || w["name"] == "GameManager.SettingButton"))
+            ++n;
+    return n;
+}
+
 void PrintTo(const ScreenSize& s, std::ostream* os) {
     *os << s.width << "x" << s.height << " " << s.deviceModel << " " << s.language;
 }
 void PrintTo(const PlayerState& s, std::ostream* os) { *os << s.name; }
 
-class ScreenFitScenario : public ::testing::TestWithParam<std::tuple<ScreenSize, PlayerState>> {};
-
-TEST_P(ScreenFitScenario, EveryVisibleWidgetStaysInsideTheSafeArea) {
-    const auto& [screen, state] = GetParam();
+GameOptions OptionsFor(const ScreenSize& screen) {
     GameOptions options;
     options.screenWidth = screen.width;
     options.screenHeight = screen.height;
     options.deviceModel = screen.deviceModel;
     options.language = screen.language;
-    headless::HeadlessDriver driver(options);
+    return options;
+}
+
+std::string SizeName(const ::testing::TestParamInfo<ScreenSize>& info) {
+    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+}
+
+class ScreenFitScenario : public ::testing::TestWithParam<std::tuple<ScreenSize, PlayerState>> {};
+
+TEST_P(ScreenFitScenario, EveryVisibleWidgetStaysInsideTheSafeArea) {
+    const auto& [screen, state] = GetParam();
+    headless::HeadlessDriver driver(OptionsFor(screen));
     Player p(driver);
     state.reach(p);
     if (HasFatalFailure()) return;
@@ -254,6 +303,11 @@ TEST_P(ScreenFitScenario, EveryVisibleWidgetStaysInsideTheSafeArea) {
     EXPECT_NEAR(shown.right - shown.left, screen.width, 0.5);
     EXPECT_NEAR(shown.top - shown.bottom, screen.height, 0.5);
     for (const std::string& w : OutOfSafeArea(ui)) ADD_FAILURE() << w;
+    // The banner's place and the edge marker cover nothing; one gear at most.
+    for (const std::string& w : CoveredBy(ui, "BotBanner.bar")) ADD_FAILURE() << w;
+    for (const char* marker : {"EdgeMarker.marker#farm", "EdgeMarker.marker#store"})
+        for (const std::string& w : CoveredBy(ui, marker)) ADD_FAILURE() << w;
+    EXPECT_LE(Gears(ui), 1);
 }
 
 std::string CaseName(const ::testing::TestParamInfo<std::tuple<ScreenSize, PlayerState>>& info) {
@@ -266,6 +320,81 @@ std::string CaseName(const ::testing::TestParamInfo<std::tuple<ScreenSize, Playe
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenFitScenario,
                          ::testing::Combine(::testing::ValuesIn(kScreens), ::testing::ValuesIn(kStates)), CaseName);
+
+// The farmer walks around the first field of the tutorial, so its guide
+// arrow's target lies off every edge in turn: the edge marker stays inside the
+// safe area and covers none of the HUD's widgets.
+class EdgeMarkerClearOfTheHud : public ::testing::TestWithParam<ScreenSize> {};
+
+TEST_P(EdgeMarkerClearOfTheHud, AroundTheFirstField) {
+    const ScreenSize screen = GetParam();
+    headless::HeadlessDriver driver(OptionsFor(screen));
+    Player p(driver);
+    p.PressPlay();
+    const json salad = p.PositionOf("Salad_0");
+    const double sx = salad[0].get<double>(), sz = salad[2].get<double>();
+    int shown = 0;
+    for (int i = 0; i < 8; ++i) {
+        const double a = i * 3.14159265358979 / 4.0;
+        p.WalkTo(sx + 26.0 * std::cos(a), sz + 26.0 * std::sin(a), 1.0, 60);
+        const json ui = p.Ask({{"op", "ui"}});
+        if (!p.Ui("EdgeMarker.marker#farm")["visible"].get<bool>()) continue;
+        ++shown;
+        for (const std::string& w : CoveredBy(ui, "EdgeMarker.marker#farm")) ADD_FAILURE() << "direction " << i << ": " << w;
+        for (const std::string& w : OutOfSafeArea(ui)) ADD_FAILURE() << "direction " << i << ": " << w;
+    }
+    EXPECT_GE(shown, 4) << "the marker should show from most directions";
+
+    // The field's shape bounds the walk: the marker is also sent round every
+    // direction, near the screen and far off it, in the frame's place.
+    EdgeMarker* edge = nullptr;
+    for (EdgeMarker* m : CurrentScene().FindObjectsOfType<EdgeMarker>())
+        if (m->Object().Name() == "EdgeMarker#farm") edge = m;
+    ASSERT_NE(edge, nullptr);
+    const glm::vec2 half = Canvas::UnitsSize() * 0.5f;
+    for (int deg = 0; deg < 360; deg += 5)
+        for (const float far : {1.05f, 3.0f}) {
+            const float a = glm::radians(static_cast<float>(deg));
+            const glm::vec2 dir{std::cos(a), std::sin(a)};
+            // Scaled to meet the screen's edge, then beyond it.
+            const float toEdge = std::min(std::abs(half.x / (dir.x == 0 ? 1e-6f : dir.x)),
+                                          std::abs(half.y / (dir.y == 0 ? 1e-6f : dir.y)));
+            edge->PointAt(dir * toEdge * far);
+            const json ui = p.Ask({{"op", "ui"}});
+            ASSERT_TRUE(p.Ui("EdgeMarker.marker#farm")["visible"].get<bool>()) << deg;
+            for (const std::string& w : CoveredBy(ui, "EdgeMarker.marker#farm")) ADD_FAILURE() << deg << " degrees: " << w;
+            for (const std::string& w : OutOfSafeArea(ui)) ADD_FAILURE() << deg << " degrees: " << w;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, EdgeMarkerClearOfTheHud, ::testing::ValuesIn(kScreens, kScreens + 6), SizeName);
+
+// One gear is drawn before and after Play, in the store, back from the bar
+// and after a restart, on every screen.
+class OneGear : public ::testing::TestWithParam<ScreenSize> {};
+
+TEST_P(OneGear, BeforeAndAfterPlayAndARestart) {
+    const ScreenSize screen = GetParam();
+    headless::HeadlessDriver driver(OptionsFor(screen));
+    Player p(driver);
+    auto gears = [&] { return Gears(p.Ask({{"op", "ui"}})); };
+    Preset(p, {{"KEY_TutorialIndex", 13}, {"KEY_IsBarTutorial", 0}, {"KEY_GameLevel", 3},
+               {"KEY_Fruit_1_Unlocked", 1}, {"KEY_Fruit_2_Unlocked", 1}});
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 3; ++i) {
+            p.Step(1);
+            EXPECT_EQ(gears(), 1) << "title, frame " << i << ", round " << round;
+        }
+        p.PressPlay();
+        EXPECT_EQ(gears(), 1) << "after Play, round " << round;
+        ASSERT_TRUE(p.ClickThroughAd("GameManager.OnButtonStoreClick"));
+        p.Step(10);
+        EXPECT_EQ(gears(), 1) << "in the store, round " << round;
+        p.Ask({{"op", "reload"}});  // a restart
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, OneGear, ::testing::ValuesIn(kScreens, kScreens + 6), SizeName);
 
 // The `ui` op answers in pixels from the bottom left, for one widget by name
 // and for every visible one without.

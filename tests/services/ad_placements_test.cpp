@@ -15,6 +15,8 @@ struct Outcome {
     bool seen;  // the ad reached the screen, so the next interstitial waits
 };
 
+void PrintTo(const Outcome& o, std::ostream* os) { *os << o.name; }
+
 const std::vector<Outcome> kOutcomes = {
     {"Watched", {"reward", "close"}, true, true},
     {"ClosedEarly", {"close"}, false, true},

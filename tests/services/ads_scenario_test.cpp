@@ -148,6 +148,8 @@ struct Network {
     ServiceFlags flags;
 };
 
+void PrintTo(const Network& n, std::ostream* os) { *os << n.name; }
+
 class AdsOnABadNetwork : public AdsScenario, public ::testing::WithParamInterface<Network> {
 protected:
     AdsOnABadNetwork() : AdsScenario(Pinned(GetParam().flags)) {}

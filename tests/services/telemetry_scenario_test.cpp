@@ -34,6 +34,8 @@ struct RemoteCase {
     int pacing;
 };
 
+std::ostream& operator<<(std::ostream& os, const RemoteCase& c) { return os << c.name; }
+
 class RemoteInterval : public ::testing::TestWithParam<RemoteCase> {};
 
 TEST_P(RemoteInterval, SetsTheAdIntervalOnlyFromAcceptedValues) {

@@ -42,8 +42,10 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
 class Browser:
     """One headless Chromium with one page, driven through the DevTools protocol."""
 
-    def __init__(self, width=540, height=960, scale=1.0, extra_flags=()):
-        self.profile = tempfile.mkdtemp(prefix="vt-chromium-")
+    def __init__(self, width=540, height=960, scale=1.0, extra_flags=(), profile=None):
+        # A given profile (the browser's saved data) outlives this browser.
+        self.own_profile = profile is None
+        self.profile = profile or tempfile.mkdtemp(prefix="vt-chromium-")
         to_chrome_r, self._to_chrome = os.pipe()
         self._from_chrome, from_chrome_w = os.pipe()
 
@@ -81,9 +83,19 @@ class Browser:
         except subprocess.TimeoutExpired:
             self.proc.kill()
             self.proc.wait()
+        self._release()
+
+    # As a phone's system ends a browser in the background: no page event runs.
+    def kill(self):
+        self.proc.kill()
+        self.proc.wait()
+        self._release()
+
+    def _release(self):
         os.close(self._to_chrome)
         os.close(self._from_chrome)
-        shutil.rmtree(self.profile, ignore_errors=True)
+        if self.own_profile:
+            shutil.rmtree(self.profile, ignore_errors=True)
 
     def call(self, method, session=False, **params):
         self._next_id += 1

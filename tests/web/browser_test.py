@@ -2,13 +2,18 @@
 """The web build played in headless Chromium at 540 x 960, as a player plays on a
 phone: the page loads and draws the farm with its HUD, Play is tapped, the farmer
 is walked by finger drags to the first field and buys it with the coins, and
-after a reload of the page the field is still bought.
+after another tab hides the page and the browser is killed, and again after a
+reload of the page, the field is still bought. A save damaged in
+IndexedDB starts a fresh game with the damaged file kept, and a browser
+without WebGL 2 gets a message instead of a blank page.
 
 The page's protocol entry (the headless driver's lines) is used only to look:
 where a widget or the farmer is, and what the game state says.
 Usage: browser_test.py WEB_BUILD_DIR [SCREENSHOT.png]"""
 import contextlib
 import json
+import shutil
+import tempfile
 import math
 import sys
 import time
@@ -24,16 +29,17 @@ FIELD = "Salad_0"
 def game_in_chromium(folder):
     """A server for the build, a phone-sized Chromium and the game loaded in it."""
     server = Server(folder)
-    browser = Browser(WIDTH, HEIGHT)
-    page = Page(browser)
+    profile = tempfile.mkdtemp(prefix="vt-chromium-")
+    page = Page(Browser(WIDTH, HEIGHT, profile=profile))
     try:
         page.server_url = server.url
         page.first_frame_ms, page.shown_s = page.open(server.url)
         yield page
     finally:
-        errors = [line for line in browser.console if "error" in line.lower() or "exception" in line]
-        browser.close()
+        errors = [line for line in page.b.console if "error" in line.lower() or "exception" in line]
+        page.b.close()
         server.close()
+        shutil.rmtree(profile, ignore_errors=True)
         if errors:
             print("console errors:\n" + "\n".join(errors[-20:]))
 
@@ -49,6 +55,22 @@ class Page:
         self.wait_started()
         return self.b.evaluate("window.vtFirstFrameMs"), time.monotonic() - started
 
+    # Another tab comes to the front: the game's page is hidden, as when the
+    # player switches apps. Answers the tab, to close it later.
+    def hide(self):
+        synced = self.b.evaluate("Module.vtSynced || 0")
+        tab = self.b.call("Target.createTarget", url="about:blank", newWindow=False)["targetId"]
+        self.b.wait_for("document.visibilityState === 'hidden'", 10)
+        self.b.wait_for(f"(Module.vtSynced || 0) > {synced} && !Module.vtSyncing", 10)
+        return tab
+
+    # The browser is killed and started again on the same saved data.
+    def kill_and_restart(self):
+        profile = self.b.profile
+        self.b.kill()
+        self.b = Browser(WIDTH, HEIGHT, profile=profile)
+        self.open(self.server_url)
+
     def ask(self, request):
         line = json.dumps(json.dumps(request))
         return json.loads(self.b.evaluate(f"Module.ccall('vt_web_protocol','string',['string'],[{line}])"))
@@ -58,6 +80,11 @@ class Page:
         self.b.wait_for("!window.vtOldPage && (window.vtFirstFrameMs !== undefined || window.vtError)", 90)
         error = self.b.evaluate("window.vtError || ''")
         assert not error, error
+        # The game's own loading cover goes after a moment.
+        end = time.monotonic() + 20
+        while self.ask({"op": "ui", "name": "OfflineRewardManager.Loading"}).get("visible", False):
+            assert time.monotonic() < end, "the loading cover stays"
+            time.sleep(0.1)
 
     # Game pixels run from the bottom left; the page's from the top left.
     def tap_widget(self, name):
@@ -120,6 +147,49 @@ def check_frame(png):
     assert len(strip) > 10, len(strip)
 
 
+# Run on a page of the same origin without the game: the saved game's records
+# in IndexedDB (the save and the store's own previous copy) get bytes no store
+# has, as damage on the device would leave them.
+DAMAGE_SAVE = """new Promise((done, fail) => {
+  localStorage.removeItem('vt-save-copy');
+  const open = indexedDB.open('/save');
+  open.onerror = () => fail('cannot open the saves');
+  open.onsuccess = () => {
+    const tx = open.result.transaction(['FILE_DATA'], 'readwrite');
+    let damaged = 0;
+    tx.objectStore('FILE_DATA').openCursor().onsuccess = (e) => {
+      const cursor = e.target.result;
+      if (!cursor) return;
+      const entry = cursor.value;
+      if (String(cursor.key).startsWith('/save/settings.db') && entry.contents) {
+        entry.contents = new TextEncoder().encode('this is not a database '.repeat(200));
+        entry.timestamp = new Date();
+        cursor.update(entry);
+        ++damaged;
+      }
+      cursor.continue();
+    };
+    tx.oncomplete = () => done(damaged);
+    tx.onerror = () => fail('cannot damage the saves');
+  };
+})"""
+
+
+def check_damaged_save_starts_fresh(page):
+    """A save damaged with its previous copy starts a fresh game; the damaged
+    file is kept beside the new one."""
+    page.b.navigate(page.server_url + "no-game-here")
+    page.b.wait_for("document.readyState === 'complete'", 10)
+    assert page.b.evaluate(DAMAGE_SAVE)
+    page.b.navigate(page.server_url + "?seed=7&lang=zh")
+    page.wait_started()
+    assert not page.unlocked(), "a damaged save was read as a bought field"
+    assert page.ask({"op": "state"})["userData"]["KEY_COIN_AMOUNT"] == 500
+    kept = page.b.evaluate("FS.readdir('/save').filter((n) => n.startsWith('settings.db.damaged'))")
+    assert kept, page.b.evaluate("FS.readdir('/save')")
+    print("a damaged save starts afresh, kept as", kept[0])
+
+
 def check_no_webgl_message(url):
     """A browser without WebGL 2 gets a message, not a blank page."""
     browser = Browser(WIDTH, HEIGHT, extra_flags=["--disable-webgl", "--disable-3d-apis"])
@@ -163,14 +233,24 @@ def main():
         if shot:
             time.sleep(1.5)
             open(shot, "wb").write(browser.screenshot())
-        # Let the purchase's save reach IndexedDB, then reload as a player would.
-        browser.wait_for("!Module.vtSyncing", 10)
+        # The player switches away (the pause saves), and the system kills the
+        # browser in the background.
+        page.hide()
+        page.kill_and_restart()
+        browser = page.b
+        assert page.unlocked(), f"{FIELD} is locked again after a pause and a kill"
+        assert page.ask({"op": "state"})["userData"]["KEY_COIN_AMOUNT"] == left
+        print("after a pause and a kill the field is still bought")
+        # A reload: the page's quit saves.
+        page.tap_widget("TitleButtonPlay.OnClick")
+        time.sleep(0.5)
         browser.evaluate("window.vtOldPage = true")
         browser.reload()
         page.wait_started()
         assert page.unlocked(), f"{FIELD} is locked again after the reload"
         assert page.ask({"op": "state"})["userData"]["KEY_COIN_AMOUNT"] == left
         print("after the reload the field is still bought")
+        check_damaged_save_starts_fresh(page)
         check_no_webgl_message(page.server_url)
     return 0
 
