@@ -4,6 +4,8 @@
 #include "bar/case_manager.h"
 #include "bar/cookers.h"
 #include "bar/cutting_board.h"
+#include "bar/decor_manager.h"
+#include "bar/food_review.h"
 #include "bar/player_bar.h"
 #include "core/define.h"
 #include "core/game_manager.h"
@@ -158,12 +160,13 @@ void BarManager::ShowDecor() {
         Show(ArrowIndicator[0], false);
         Show(ArrowIndicator[1], false);
         Show(ArrowIndicator[2], true);
+        if (decorManager) decorManager->CheckShowHandTut();
     }
     Show(RecipeGroup, true);
     for (std::size_t i = 0; i < 3 && i < RecipeList.size(); ++i)
         if (RecipeList[i]) RecipeList[i]->Done();
     if (RecipeList.size() > 3 && RecipeList[3]) RecipeList[3]->Cooking();
-    Show(decorManager, true);
+    ShowDecorSet(true);
     DelayMethod(this, 1.0f, [this] { ShowButtonBowlDone(); });
 }
 
@@ -265,6 +268,46 @@ void BarManager::OnSteamDoneClicked() {
     Show(buttonSteamDone, false);
 }
 
+void BarManager::ShowDecorSet(bool show) {
+    if (decorManager) decorManager->Object().SetActive(show);
+}
+
+void BarManager::OnBowlDoneClicked() {
+    auto* player = PlayerBar::Instance();
+    if (player == nullptr || player->isEndBar) return;
+    if (auto* se = SEManager::InstanceIfAny()) se->StopAllSE();
+    SEManager::PlayIfAny(Define::SE_BUTTON);
+    if (decorManager) decorManager->DecorDoneEmptyParrent(bowlManager ? &bowlManager->Object() : nullptr);
+    ShowWorkingName(false, Define::IsJapanese() ? "仕上げ" : "装饰");
+    Show(buttonBowlDone, false);
+    NextTask();
+    NextTask();
+    if (bowlManager) bowlManager->Eating();
+    player->LastView();
+    Show(ButtonQuitBar, false);
+    HideAllButtonDone();
+    LastView();
+}
+
+void BarManager::LastView() {
+    Show(RecipeGroup, false);
+    ShowDecorSet(false);
+    for (std::size_t i = 0; i < Customers.size(); ++i) {
+        if (!Customers[i]) continue;
+        SceneObject& c = Customers[i]->Object();
+        const glm::vec3 p = c.LocalPosition();
+        c.SetLocalPosition({p.x, 0.6f, 7.5f + 4.5f * static_cast<float>(i)});
+        c.SetActive(true);
+        c.SetLocalScale(glm::vec3(1.5f));
+    }
+    if (lastCamera) lastCamera->UpdateLastView();
+    if (theCustomer) theCustomer->Eating();
+    if (foodReview) foodReview->theCustomer = theCustomer;
+    DelayMethod(this, 4.0f, [this] {
+        if (foodReview) foodReview->ShowReview();
+    });
+}
+
 void BarManager::ShowQuitBarPopup() {
     if (quitBarPopupText) {
         auto* gm = GameManager::InstanceIfAny();
@@ -291,7 +334,9 @@ void BarManager::OnButtonQuitBarClick() {
     if (panManager) panManager->ForceResetPan();
     if (bowlManager) bowlManager->ForceResetBowl();
     if (cuttingBoard) cuttingBoard->ForceResetCuttingBoard();
-    Show(decorManager, false);
+    ShowDecorSet(false);
+    // A fresh set for the next dish: bottles poured here must score again.
+    if (decorManager) decorManager->ResetInit();
     HideAllButtonDone();
     if (foodReview) foodReview->CallResetFunction();
 }

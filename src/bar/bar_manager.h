@@ -16,6 +16,7 @@ class BowlManager;
 class CameraFollow;
 class CameraSwitcher;
 class CuttingBoard;
+class DecorManager;
 class FoodReview;
 class PanManager;
 class SteamManager;
@@ -64,7 +65,7 @@ public:
     Ref<BoilManager> boilManager;
     Ref<PanManager> panManager;
     Ref<SteamManager> steamManager;
-    Ref<SceneObject> decorManager;  // the dressing set, shown from ShowDecor on
+    Ref<DecorManager> decorManager;  // the dressing set, shown from ShowDecor on
     Ref<BowlManager> bowlManager;
     Ref<FoodReview> foodReview;
     Ref<CameraSwitcher> cameraSwitcher;
@@ -94,6 +95,9 @@ public:
     void OnBakedDoneClicked();
     void OnBoilDoneClicked();
     void OnSteamDoneClicked();
+    void OnBowlDoneClicked();
+    // The serving view: the guests at the counter, the judge's wait.
+    void LastView();
     void ShowQuitBarPopup();
     void OnButtonClosePopupClick();
     void OnButtonQuitBarClick();
@@ -109,6 +113,7 @@ protected:
 
 private:
     void ShowOnly(const Ref<SceneObject>& button);
+    void ShowDecorSet(bool show);
     void ShowTutorialHand(int crop);
     void SetFont(UILabel* label) const;
     bool needCheckFullScore_ = true;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
+#include <utility>
 
 #include "platform/engine.h"
 #include "presentation/localization.h"
@@ -99,6 +101,91 @@ std::string RecipeText(int cookType, bool japanese) {
 
 std::string FlavorText(int flavorIdx, bool japanese) {
     return Localization::TextIn(japanese ? Language::Japanese : Language::Chinese, FlavorTextKey(flavorIdx));
+}
+
+}  // namespace vt::bar
+
+namespace vt::bar {
+
+int DecorPointsAfterPour(int decorScore, int bottleIndex, int decorIdx) {
+    if (decorScore <= 5) ++decorScore;
+    if (bottleIndex == decorIdx) decorScore = 6;
+    return decorScore;
+}
+
+namespace {
+
+bool Uses(const std::vector<int>& cookTypes, int type) {
+    return std::find(cookTypes.begin(), cookTypes.end(), type) != cookTypes.end();
+}
+
+int FaceOf(int step, int value, bool fullScore) {
+    auto within = [value](int lo, int hi) { return value >= lo && value <= hi; };
+    switch (step) {
+        case kStepSelect:
+            if (fullScore) return within(8, 9) ? 3 : within(3, 7) ? 2 : 1;
+            return value == 6 ? 3 : within(2, 5) ? 2 : 1;
+        case kStepCutting:
+            if (fullScore) return within(8, 9) ? 3 : within(4, 7) ? 2 : 1;
+            return value == 6 ? 3 : within(3, 5) ? 2 : 1;
+        case kStepDecor: return value == 6 ? 3 : within(2, 5) ? 2 : 1;
+        default: return value == 3 ? 3 : within(1, 2) ? 2 : 1;
+    }
+}
+
+}  // namespace
+
+Review JudgeDish(const DishScores& scores, const std::vector<int>& cookTypes, bool fullScore) {
+    DishScores s = scores;
+    Review r;
+    r.shown = {true, true, Uses(cookTypes, 3), Uses(cookTypes, 2), Uses(cookTypes, 1), true};
+    // A failed cooking step costs five points.
+    for (auto [type, value] : {std::pair{3, &s.steam}, std::pair{2, &s.fry}, std::pair{1, &s.boil}})
+        if (Uses(cookTypes, type) && *value <= 0) *value = -5;
+    const std::array<int, kReviewSteps> values{s.select, s.cutting, s.steam, s.fry, s.boil, s.decor};
+    for (int step = 0; step < kReviewSteps; ++step) r.faces[static_cast<std::size_t>(step)] = FaceOf(step, values[static_cast<std::size_t>(step)], fullScore);
+    int total = s.select + s.cutting + s.boil + s.steam + s.fry + s.decor;
+    int grade = 0;
+    if (fullScore) {
+        grade = total >= 29 ? 3 : total >= 21 ? 2 : total >= 12 ? 1 : 0;
+        if (s.select <= 2) {
+            total -= 3;
+            if (grade == 2) grade = 1;
+        } else if (s.select <= 5) {
+            total -= 2;
+            if (grade == 3) grade = 2;
+        }
+    } else {
+        grade = total >= 22 ? 3 : total >= 14 ? 2 : total >= 6 ? 1 : 0;
+        if (s.select <= 1) {
+            total -= 2;
+            if (grade == 2) grade = 1;
+        } else if (s.select <= 3) {
+            total -= 1;
+            if (grade == 3) grade = 2;
+        }
+    }
+    r.total = total;
+    r.grade = grade;
+    return r;
+}
+
+int DishCoins(int total, int grade, int level) {
+    const std::int64_t l = level;
+    const std::int64_t coins = static_cast<std::int64_t>(total) * l * 25 + l * 400 + static_cast<std::int64_t>(grade) * l * 120;
+    return static_cast<int>(std::clamp<std::int64_t>(coins, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+float CoinLabelX(int chars) {
+    if (chars > 8) return -125.0f;
+    switch (chars) {
+        case 8: return -100.0f;
+        case 7: return -75.0f;
+        case 6: return -50.0f;
+        case 5: return -35.0f;
+        case 4: return -20.0f;
+        default: return 0.0f;
+    }
 }
 
 }  // namespace vt::bar

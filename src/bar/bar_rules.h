@@ -46,3 +46,32 @@ std::string RecipeText(int cookType, bool japanese);
 std::string FlavorText(int flavorIdx, bool japanese);
 
 }  // namespace vt::bar
+
+namespace vt::bar {
+
+// Dressing points after a bottle's first pour of the dish: one more per new
+// bottle up to 6, and 6 at once for the dressing the order asked for.
+int DecorPointsAfterPour(int decorScore, int bottleIndex, int decorIdx);
+
+// The six step scores of a dish, as the judge reads them.
+struct DishScores {
+    int select = 0, cutting = 0, fry = 0, boil = 0, steam = 0, decor = 0;
+};
+// Review steps, in the order of the icons.
+enum ReviewStep { kStepSelect, kStepCutting, kStepSteam, kStepFry, kStepBoil, kStepDecor, kReviewSteps };
+
+struct Review {
+    std::array<bool, kReviewSteps> shown{};  // the cooking icons of methods the order uses
+    std::array<int, kReviewSteps> faces{};   // 1 frowning, 2 content, 3 delighted
+    int total = 0;                           // after the low-selection cut
+    int grade = 0;                           // 0 not good, 1 and 2 good, 3 perfect
+};
+// `cookTypes` as in the order (1 boil, 2 fry, 3 steam); `fullScore` for
+// three ingredient rows.
+Review JudgeDish(const DishScores& scores, const std::vector<int>& cookTypes, bool fullScore);
+// Coins of the dish at game level `level`, held within the int range.
+int DishCoins(int total, int grade, int level);
+// Local x of the coin label for a text of `chars` characters.
+float CoinLabelX(int chars);
+
+}  // namespace vt::bar

@@ -5,6 +5,7 @@
 #include "bar/bar_manager.h"
 #include "bar/bar_rules.h"
 #include "bar/cutting_board.h"
+#include "bar/food_review.h"
 #include "bar/player_bar.h"
 #include "core/custom_vibration.h"
 #include "core/define.h"
@@ -237,26 +238,5 @@ void PanManager::SwingToBowl() {
 }
 void PanManager::OnPourStart() { Show(locker, false); }
 void PanManager::OnPourEnd() { Show(locker, true); }
-
-// ---------------------------------------------------------------- bowl, end of visit
-
-void BowlManager::ActiveNormalEffect() { Show(normalEffect, true); }
-void BowlManager::ActiveFailedEffect() { Show(failedEffect, true); }
-
-void BowlManager::ForceResetBowl() {
-    Show(normalEffect, false);
-    Show(failedEffect, false);
-    for (SceneObject* o : BodiesUnder(Object(), "")) Destroy(o);
-}
-
-int BowlManager::PieceCount() const { return static_cast<int>(BodiesUnder(Object(), "FruitPrepareCut").size()); }
-
-void FoodReview::CallResetFunction() {
-    if (auto* player = PlayerBar::Instance()) {
-        player->ResetScore();
-        player->BackToBasic();
-    }
-    if (auto* gm = GameManager::Instance()) gm->QuitBarNow();
-}
 
 }  // namespace vt

@@ -115,22 +115,4 @@ protected:
     void OnPourEnd() override;
 };
 
-// The serving bowl, as far as the cooking steps use it.
-class BowlManager : public Component {
-public:
-    Ref<SceneObject> normalEffect, failedEffect;
-    void ActiveNormalEffect();
-    void ActiveFailedEffect();
-    void ForceResetBowl();
-    int PieceCount() const;
-    void Inspect(Inspector& out) const override { out.Field("pieces", PieceCount()); }
-};
-
-// The end of a visit: clears the scores, returns to the selection view and
-// leaves the bar. (The judge's review joins it with serving.)
-class FoodReview : public Component {
-public:
-    void CallResetFunction();
-};
-
 }  // namespace vt

@@ -7,6 +7,8 @@
 #include "bar/case_manager.h"
 #include "bar/cookers.h"
 #include "bar/cutting_board.h"
+#include "bar/decor_manager.h"
+#include "bar/food_review.h"
 #include "bar/knife2.h"
 #include "bar/player_bar.h"
 #include "core/game_manager.h"
@@ -37,6 +39,14 @@ const glm::vec3 kPotAt{-4.2f, 0.0f, -1.0f};
 const glm::vec3 kPanAt{4.2f, 0.0f, -1.0f};
 const glm::vec3 kSteamerAt{-4.2f, 0.0f, -4.5f};
 const glm::vec3 kBowlAt{0.0f, 0.0f, -4.8f};
+// The serving view's frame: the dish at z 5.4 of it, the guests further on.
+const glm::vec3 kLastViewAt = kBowlAt - glm::vec3(0.0f, 0.0f, 5.4f);
+// The dressing set's frame: the dish at z 5.25 of it.
+const glm::vec3 kDecorAt = kBowlAt - glm::vec3(0.0f, 0.0f, 5.25f);
+// Ranch, Italian, honey mustard, then three toppings.
+constexpr std::uint32_t kDressingColor[6] = {0xF4F1E4, 0xD8572A, 0xE8B830, 0x6A3B22, 0x7FB446, 0xC2185B};
+
+std::string DropTemplate(int bottle) { return "Prefabs/Bar/DecorDrop_" + std::to_string(bottle); }
 
 SceneObject* Solid(Scene& scene, SceneObject* parent, const std::string& name, std::shared_ptr<const RuntimeMesh> mesh,
                    const glm::vec3& local) {
@@ -191,7 +201,96 @@ void RegisterBarTemplates(Application& app) {
             for (int copy = 0; copy < kPerCrop; ++copy) BarProduce(scene, group, crop, copy);
         return group;
     });
+    for (int b = 0; b < 6; ++b)
+        app.RegisterTemplate(DropTemplate(b), [b](Scene& scene, SceneObject* parent) {
+            return Solid(scene, parent, "DecorDrop", BoxMesh({0.14f, 0.03f, 0.14f}, Rgb(kDressingColor[b])), glm::vec3(0.0f));
+        });
 }
+
+namespace {
+
+// Six bottles behind the dish in two rows; the first three hold the order's
+// dressings. Dragging over the plane above the dish steers the one in hand.
+DecorManager* BuildDecorSet(Scene& scene, SceneObject* bar) {
+    SceneObject* root = Marker(scene, bar, "DecorManager", kDecorAt);
+    auto* decor = root->AddComponent<DecorManager>();
+    SceneObject* plane = Marker(scene, root, "DecorManager.plane", {0.0f, 1.2f, 5.25f});
+    plane->SetTag("DecorTag");
+    auto* planeBox = plane->AddComponent<BoxCollider>();
+    planeBox->SetSize({9.0f, 0.05f, 9.0f});
+    planeBox->SetIsTrigger(true);
+    SceneObject* drops = Marker(scene, root, "DecorManager.drops", {0.0f, 0.55f, 0.0f});
+    for (int i = 0; i < 6; ++i) {
+        const glm::vec3 rest(-0.9f + 0.9f * static_cast<float>(i % 3), 0.0f, i < 3 ? 6.9f : 7.7f);
+        SceneObject* b = Marker(scene, root, "B" + std::to_string(i + 1), rest);
+        b->SetTag("DecorBottle");
+        auto* box = b->AddComponent<BoxCollider>();
+        box->SetSize({0.45f, 0.9f, 0.45f});
+        box->SetCenter({0.0f, 0.45f, 0.0f});
+        Solid(scene, b, "B" + std::to_string(i + 1) + ".model", CylinderMesh(0.17f, 0.65f, Rgb(kDressingColor[i])), glm::vec3(0.0f));
+        Solid(scene, b, "B" + std::to_string(i + 1) + ".cap", CylinderMesh(0.07f, 0.2f, Rgb(0xF5F5F5)), {0.0f, 0.65f, 0.0f});
+        auto* bottle = b->AddComponent<DecoreBottle>();
+        bottle->bottleIndex = i;
+        bottle->targetPos = {rest.x * 0.5f, 1.5f, 5.25f};
+        bottle->targetRoot = {-120.0f, 0.0f, 0.0f};
+        bottle->dropsRoot = drops;
+        bottle->dropTemplate = DropTemplate(i);
+        SceneObject* pour = scene.CreateObject("B" + std::to_string(i + 1) + ".particle", b);
+        auto* effect = pour->AddComponent<ParticleEffect>();
+        effect->effect = "decor_pour";
+        bottle->particle = effect;
+        if (i < 3) {
+            SceneObject* hand = Solid(scene, b, "B" + std::to_string(i + 1) + ".handTut", PointerMesh(Rgb(0xFFD9B8)), {0.0f, 1.5f, 0.0f});
+            hand->SetLocalEulerAngles({180.0f, 0.0f, 0.0f});
+            hand->SetActive(false);
+            bottle->handTut = hand;
+        }
+        decor->bottles[static_cast<std::size_t>(i)] = bottle;
+    }
+    root->SetActive(false);
+    return decor;
+}
+
+// The judge's panel: the step icons with a face over each, the grade banner
+// and the coins with the collect button.
+FoodReview* BuildReview(UiBuilder& ui, SceneObject* uiRoot, FoodReview& review) {
+    SceneObject* panel = ui.Panel(uiRoot, "FoodReview", {0, 60}, {520, 620}, 30);
+    panel->GetComponent<UIPanel>()->blocksTouches = true;
+    ui.Sprite(panel, "FoodReview.frame", "popup_frame", {0, 0}, {520, 620}, 30);
+    ui.Label(panel, "FoodReview.title", TextKey{"review.title"}, {0, 250}, 38, 31, 460.0f);
+    for (int i = 0; i < 6; ++i) {
+        UISprite* icon = ui.Sprite(panel, "FoodReview.StepIcon_" + std::to_string(i), "judge_process_" + std::to_string(i + 1),
+                                   {-200.0f + 80.0f * i, 110}, {70, 70}, 31);
+        review.StepIconList[static_cast<std::size_t>(i)] = icon;
+        UISprite* face = ui.Sprite(&icon->Object(), "FoodReview.StepEmotion_" + std::to_string(i), "judge_face_1", {0, -75}, {56, 56}, 32);
+        face->Object().SetActive(false);
+        review.StepEmotionList[static_cast<std::size_t>(i)] = face;
+    }
+    static const std::uint32_t kBanner[4] = {0x8A8A8A, 0x6FB7E8, 0x7BD36B, 0xF5A030};
+    for (int g = 0; g < 4; ++g) {
+        UISprite* banner = ui.Sprite(panel, "FoodReview.Result_" + std::to_string(g), "white", {0, -70}, {400, 90}, 31);
+        banner->SetColor(Rgb(kBanner[g]));
+        ui.Label(&banner->Object(), "FoodReview.Result_" + std::to_string(g) + ".text", TextKey{"review.grade_" + std::to_string(g)},
+                 {0, 0}, 44, 32, 380.0f);
+        banner->Object().SetActive(false);
+        review.ResultList[static_cast<std::size_t>(g)] = &banner->Object();
+        auto* effect = banner->Object().AddComponent<ParticleEffect>();
+        effect->effect = "result_" + std::to_string(g);
+        review.ResultEffect[static_cast<std::size_t>(g)] = effect;
+    }
+    SceneObject* coins = ui.Panel(panel, "FoodReview.coinGroup", {0, -180}, {460, 200}, 31);
+    ui.Sprite(coins, "FoodReview.coinIcon", "icon_coin", {-170, 0}, {60, 60}, 31);
+    review.coinLabel = ui.Label(coins, "FoodReview.coinLabel", "", {0, 0}, 44, 31);
+    SceneObject* get = ui.Button(coins, "FoodReview.OnButtonGetClicked", "btn_get", TextKey{"review.collect"}, {0, -90}, {230, 80}, 33);
+    get->GetComponent<UIButton>()->onClick.Add(&review, &FoodReview::OnButtonGetClicked);
+    coins->SetActive(false);
+    review.coinGroup = coins;
+    panel->SetActive(false);
+    review.reviewGroup = panel;
+    return &review;
+}
+
+}  // namespace
 
 void BuildBarContent(SceneContext& ctx) {
     Scene& scene = ctx.scene;
@@ -320,6 +419,7 @@ void BuildBarContent(SceneContext& ctx) {
     bowl->normalEffect->SetActive(false);
     bowl->failedEffect->SetActive(false);
     barManager->bowlManager = bowl;
+    bowl->customerTarget = Marker(scene, bar, "BowlManager.customerTarget", kLastViewAt + glm::vec3(0.0f, 0.0f, 6.4f));
     Container(scene, &pot->Object(), "BoilManager", {2.2f, 1.2f, 2.2f}, Rgb(0x9AA3AD));
     Container(scene, &pan->Object(), "PanManager", {2.4f, 0.35f, 2.4f}, Rgb(0x2E2E33));
     Container(scene, &steamer->Object(), "SteamManager", {2.2f, 1.0f, 2.2f}, Rgb(0xC8A46A));
@@ -376,12 +476,15 @@ void BuildBarContent(SceneContext& ctx) {
     board->bowlAngle = {70.0f, 0.0f, 0.0f};
     board->fastZone->GetComponent<FastZone>();
 
-    // Two guests at the far side of the counter.
+    // Two guests at the far side of the counter; the serving view lines them
+    // up behind the dish.
+    SceneObject* guests = Marker(scene, bar, "BarManager.guests", kLastViewAt);
     for (int i = 0; i < 2; ++i) {
-        SceneObject* guest = scene.Instantiate(kCustomerTemplate, bar);
+        SceneObject* guest = scene.Instantiate(kCustomerTemplate, guests);
         if (guest == nullptr) continue;
         guest->SetName("BarManager.Customers_" + std::to_string(i));
-        guest->SetLocalPosition({-2.0f + 4.0f * i, 0.0f, 6.5f});
+        guest->SetLocalPosition({0.0f, 0.6f, 7.5f + 4.5f * static_cast<float>(i)});
+        guest->SetLocalScale(glm::vec3(1.5f));
         guest->SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
         if (auto* c = guest->GetComponent<TheCustomer>()) {
             c->NeedKeepOnScene = true;
@@ -441,8 +544,7 @@ void BuildBarContent(SceneContext& ctx) {
     barManager->buttonBakedDone = DoneButton(ui, buttons, "BarManager.OnBakedDoneClicked", *barManager, &BarManager::OnBakedDoneClicked);
     barManager->buttonBoilDone = DoneButton(ui, buttons, "BarManager.OnBoilDoneClicked", *barManager, &BarManager::OnBoilDoneClicked);
     barManager->buttonSteamDone = DoneButton(ui, buttons, "BarManager.OnSteamDoneClicked", *barManager, &BarManager::OnSteamDoneClicked);
-    // Serving joins the bowl's button with the review.
-    barManager->buttonBowlDone = DoneButton(ui, buttons, "BarManager.OnBowlDoneClicked", *barManager, nullptr);
+    barManager->buttonBowlDone = DoneButton(ui, buttons, "BarManager.OnBowlDoneClicked", *barManager, &BarManager::OnBowlDoneClicked);
 
     player->fillSprite = ui.Sprite(bottom, "PlayerBar.fillSprite", "bar_fill", {0, 300}, {360, 30}, 12);
     player->fillSprite->Object().SetActive(false);
@@ -476,8 +578,11 @@ void BuildBarContent(SceneContext& ctx) {
     popup->SetActive(false);
     barManager->quitBarPopup = popup;
     barManager->ButtonQuitBar = ctx.gm.ButtonQuitBar;
-    barManager->decorManager = scene.CreateObject("DecorManager", bar);
-    barManager->decorManager->SetActive(false);
+    DecorManager* decor = BuildDecorSet(scene, bar);
+    decor->myCamera = switcher->cameraBowl->GetComponent<Camera>();
+    barManager->decorManager = decor;
+    bowl->decorManager = decor;
+    BuildReview(ui, uiRoot, *barManager->foodReview);
     uiRoot->SetActive(false);
     ctx.gm.BarList.emplace_back(uiRoot);
 

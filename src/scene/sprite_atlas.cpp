@@ -348,6 +348,59 @@ void Arrow(Painter& p) {
            Hex(0xFFD31A));
 }
 
+// The page dots under the produce case: white, dimmed by the case.
+void Dot(Painter& p) {
+    const vec2 m(p.W() / 2, p.H() / 2);
+    p.Fill([&](vec2 q) { return Circle(q, m, 46); }, Hex(0x5A4632, 0.55f));
+    p.Fill([&](vec2 q) { return Circle(q, m, 38); }, Hex(0xFFFFFF));
+}
+
+// Recipe rows: cream while waiting, orange while cooking, green when done;
+// the dressing row in its own pinks and teal.
+void RecipeRow(Painter& p, int theme) {
+    static const std::uint32_t fills[6] = {0xFFF4DC, 0x7BC950, 0xF59A3C, 0xE9707E, 0xFFE3E6, 0x4DB6AC};
+    const Color fill = Hex(fills[std::clamp(theme, 1, 6) - 1]);
+    Panel(p, fill, Darker(fill, 0.72f));
+}
+
+// The judge's step badges: a coloured disc per step with a small mark.
+void JudgeStep(Painter& p, int step) {
+    static const std::uint32_t fills[6] = {0x8BD651, 0xC9CED6, 0x6FB7E8, 0xF5A030, 0x4F8FE0, 0xE9707E};
+    const Color fill = Hex(fills[std::clamp(step, 1, 6) - 1]);
+    const vec2 m(p.W() / 2, p.H() / 2);
+    p.Fill([&](vec2 q) { return Circle(q, m, 58); }, Darker(fill, 0.65f));
+    p.Fill([&](vec2 q) { return Circle(q, m, 50); }, fill);
+    const Color mark = Hex(0xFFFFFF, 0.9f);
+    switch (step) {
+        case 1: p.Fill([&](vec2 q) { return Circle(q, m + vec2(0, 6), 22); }, mark); break;  // a picked crop
+        case 2: p.Fill([&](vec2 q) { return Segment(q, m + vec2(-26, 22), m + vec2(26, -22), 7); }, mark); break;  // a blade
+        case 3:  // steam
+        case 5:  // a pot's bubbles
+            for (int i = -1; i <= 1; ++i) p.Fill([&](vec2 q) { return Circle(q, m + vec2(20.0f * i, (i == 0 ? -10.0f : 8.0f)), 9); }, mark);
+            break;
+        case 4: p.Fill([&](vec2 q) { return Ellipse(q, m + vec2(0, 6), vec2(30, 14)); }, mark); break;  // a pan
+        default: p.Fill([&](vec2 q) { return RoundBox(q, m, vec2(12, 26), 6); }, mark); break;  // a bottle
+    }
+}
+
+// The judge's faces: 1 frowning, 2 content, 3 delighted.
+void JudgeFace(Painter& p, int face) {
+    static const std::uint32_t fills[3] = {0x9AA3AD, 0xFFC94D, 0xFF9F1A};
+    const vec2 m(p.W() / 2, p.H() / 2);
+    const Color ink = Hex(0x3B2A1E);
+    p.Fill([&](vec2 q) { return Circle(q, m, 58); }, Darker(Hex(fills[std::clamp(face, 1, 3) - 1]), 0.7f));
+    p.Fill([&](vec2 q) { return Circle(q, m, 52); }, Hex(fills[std::clamp(face, 1, 3) - 1]));
+    for (float x : {-18.0f, 18.0f}) p.Fill([&](vec2 q) { return Circle(q, m + vec2(x, -14), 7); }, ink);
+    if (face <= 1) {
+        p.Fill([&](vec2 q) { return Segment(q, m + vec2(-20, 28), m + vec2(0, 20), 4); }, ink);
+        p.Fill([&](vec2 q) { return Segment(q, m + vec2(0, 20), m + vec2(20, 28), 4); }, ink);
+    } else if (face == 2) {
+        p.Fill([&](vec2 q) { return Segment(q, m + vec2(-18, 20), m + vec2(18, 20), 4); }, ink);
+    } else {
+        p.Fill([&](vec2 q) { return std::max(Circle(q, m + vec2(0, 12), 24), m.y + 12 - q.y); }, ink);
+    }
+}
+
 Color ButtonColor(std::string_view name) {
     static const std::map<std::string, std::uint32_t, std::less<>> colors = {
         {"btn_store", 0x3D9BE9}, {"btn_farm", 0x5CC85C}, {"btn_bar", 0xFF8C42},  {"btn_play", 0x4CC94C},
@@ -427,10 +480,18 @@ const SpriteFrame& SpriteAtlas::Find(std::string_view name) {
 }
 
 bool SpriteAtlas::Draw(std::string_view name, SpriteFrame& frame) {
-    enum class Kind { None, Button, Icon, Coin, SwitchOn, SwitchOff, Frame, Ring, Gauge, Arrow, Logo, Veil, StockRow, GaugeBadge, StockFrame, Hand, DragHint, EdgeMarker, OfferIcon };
+    enum class Kind { None, Button, Icon, Coin, SwitchOn, SwitchOff, Frame, Ring, Gauge, Arrow, Logo, Veil, StockRow, GaugeBadge, StockFrame, Hand, DragHint, EdgeMarker, OfferIcon, Dot, RecipeRow, JudgeStep, JudgeFace };
     Kind kind = Kind::None;
     int crop = 0;
+    // Names that end in one digit from `lo` to `hi` after `prefix`.
+    auto numbered = [&](std::string_view prefix, char lo, char hi) {
+        return name.size() == prefix.size() + 1 && name.substr(0, prefix.size()) == prefix && name.back() >= lo && name.back() <= hi;
+    };
     if (name.substr(0, 4) == "btn_") kind = Kind::Button;
+    else if (name == "dot") kind = Kind::Dot;
+    else if (numbered("Recipe_theme_", '1', '6')) kind = Kind::RecipeRow;
+    else if (numbered("judge_process_", '1', '6')) kind = Kind::JudgeStep;
+    else if (numbered("judge_face_", '1', '3')) kind = Kind::JudgeFace;
     else if (name == "icon_coin" || name == "coin") kind = Kind::Coin;
     else if (name.substr(0, 5) == "icon_") {
         const std::string_view digits = name.substr(5);
@@ -512,6 +573,13 @@ bool SpriteAtlas::Draw(std::string_view name, SpriteFrame& frame) {
             frame.border = 24;
             break;
         case Kind::Arrow: Arrow(p); break;
+        case Kind::Dot: Dot(p); break;
+        case Kind::RecipeRow:
+            RecipeRow(p, name.back() - '0');
+            frame.border = 40;
+            break;
+        case Kind::JudgeStep: JudgeStep(p, name.back() - '0'); break;
+        case Kind::JudgeFace: JudgeFace(p, name.back() - '0'); break;
         case Kind::Logo:
             Button(p, Hex(0xFF9F1A));
             frame.border = 40;

@@ -452,3 +452,233 @@ TEST(BarTutorial, BothRowsCookedLeadToTheDressing) {
 
 }  // namespace
 }  // namespace vt::testing
+
+namespace vt::testing {
+namespace {
+
+// Cooks every row of the order: picks, cuts, and holds each cooker to a
+// success, or when `burn` holds on until it fails. Ends at the dressing step.
+void CookEveryRow(BarPlayer& p, std::initializer_list<int> crops, bool burn) {
+    const int rows = static_cast<int>(p.Bar()["SelectList"].size());
+    for (int row = 0; row < rows; ++row) {
+        ASSERT_EQ(p.Bar()["CookingIndex"], row);
+        PickThree(p, crops);
+        if (p.Scores()["countFruit"].get<int>() < 3) ASSERT_TRUE(p.Click("BarManager.OnSelectDoneClicked"));
+        p.Step(70);
+        CutUntilDone(p);
+        const std::string cooker = CookerOf(p.Bar()["CookTypeList"][row].get<int>());
+        ASSERT_TRUE(WaitForCooker(p, cooker));
+        if (burn) {
+            p.Ask({{"op", "touch"}, {"phase", "down"}, {"x", 540}, {"y", 900}});
+            for (int i = 0; i < 300 && Cooker(p, cooker)["active"].get<bool>(); ++i) p.Step(1);
+            p.Ask({{"op", "touch"}, {"phase", "up"}, {"x", 540}, {"y", 900}});
+            p.Step(1);
+        } else {
+            HoldToSuccess(p, cooker);
+        }
+        for (int i = 0; i < 80 && p.Bar()["CookingIndex"].get<int>() == row; ++i) p.Step(10);
+    }
+    for (int i = 0; i < 30 && !p.Ui("BarManager.OnBowlDoneClicked")["visible"].get<bool>(); ++i) p.Step(10);
+    ASSERT_TRUE(p.Ui("BarManager.OnBowlDoneClicked")["visible"].get<bool>());
+}
+
+json Bottle(BarPlayer& p, int number) { return p.Component("B" + std::to_string(number), "DecoreBottle"); }
+
+// Taps bottle `number` (1 to 6) to take it up, then strokes over the dish.
+void PourBottle(BarPlayer& p, int number, int frames = 50) {
+    json at = p.BarObject("B" + std::to_string(number))["position"];
+    at[1] = at[1].get<double>() + 0.45;
+    p.Tap(at);
+    p.Step(30);
+    json dish = p.BarObject("BowlManager")["position"];
+    dish[1] = 1.2;
+    const json c = p.Screen(dish);
+    const double cx = c["x"].get<double>(), cy = c["y"].get<double>();
+    p.Ask({{"op", "touch"}, {"phase", "down"}, {"x", cx}, {"y", cy}});
+    p.Step(1);
+    for (int i = 0; i < frames; ++i) {
+        const double a = i * 0.2;
+        p.Ask({{"op", "touch"}, {"phase", "move"}, {"x", cx + 90.0 * std::cos(a)}, {"y", cy + 60.0 * std::sin(a)}});
+        p.Step(1);
+    }
+    p.Ask({{"op", "touch"}, {"phase", "up"}, {"x", cx}, {"y", cy}});
+    p.Step(1);
+}
+
+struct Paid {
+    json scores, review;
+    int coinsBefore = 0, coinsAfter = 0;
+    std::string sceneAfter;
+};
+
+// Serves the dish, waits for the review and its coins, and collects.
+Paid ServeAndCollect(BarPlayer& p) {
+    Paid paid;
+    paid.scores = p.Scores();
+    EXPECT_TRUE(p.Click("BarManager.OnBowlDoneClicked"));
+    p.Step(2);
+    EXPECT_TRUE(p.Scores()["isEndBar"].get<bool>());
+    EXPECT_FALSE(p.Ui("BarManager.RecipeGroup")["visible"].get<bool>());
+    // Three bites inside the four seconds before the judge speaks.
+    p.Step(60 * 4 - 10);
+    EXPECT_EQ(p.Component("BowlManager", "BowlManager")["bites"], 3);
+    EXPECT_EQ(p.Component("BowlManager", "BowlManager")["pieces"], 0);
+    EXPECT_FALSE(p.Ui("FoodReview")["visible"].get<bool>());
+    p.Step(20);
+    EXPECT_TRUE(p.Ui("FoodReview")["visible"].get<bool>());
+    EXPECT_FALSE(p.Ui("FoodReview.coinGroup")["visible"].get<bool>());
+    p.Step(100);
+    EXPECT_TRUE(p.Ui("FoodReview.coinGroup")["visible"].get<bool>());
+    paid.review = p.Component("BarManager", "FoodReview");
+    paid.coinsBefore = p.Value("KEY_COIN_AMOUNT");
+    EXPECT_TRUE(p.Click("FoodReview.OnButtonGetClicked"));
+    p.Step(5);
+    paid.coinsAfter = p.Value("KEY_COIN_AMOUNT");
+    paid.sceneAfter = p.Scene();
+    return paid;
+}
+
+int Formula(const json& s, const json& bar, int level) {
+    std::vector<int> cook = bar["CookTypeList"].get<std::vector<int>>();
+    const bar::Review r = bar::JudgeDish({s["SelectScore"].get<int>(), s["CuttingScore"].get<int>(), s["FryScore"].get<int>(),
+                                          s["BoilScore"].get<int>(), s["SteamScore"].get<int>(), s["DecorScore"].get<int>()},
+                                         cook, bar["NeedCheckFullScore"].get<bool>());
+    return bar::DishCoins(r.total, r.grade, level);
+}
+
+// From the bar button to the coins: three rows, the asked-for dressing and a
+// wrong one poured, served, eaten, judged and paid, back on the farm.
+TEST(BarServing, AWholeDishOfThreeRowsIsPaidByTheFormula) {
+    headless::HeadlessDriver driver(GameOptions{});
+    BarPlayer p(driver);
+    PastTheTutorial(p, {0, 1, 2, 3}, false);
+    const std::string from = p.Scene();
+    EnterBar(p);
+    ASSERT_EQ(p.Bar()["SelectList"].size(), 3u);
+    CookEveryRow(p, {0, 1, 2, 3}, false);
+    const json bar = p.Bar();
+    const int right = bar["DecorIdx"].get<int>() + 1;
+    const int wrong = right == 6 ? 5 : 6;
+    PourBottle(p, wrong);
+    EXPECT_EQ(p.Scores()["DecorScore"], 1);
+    EXPECT_EQ(p.Component("RecipeItem_3", "RecipeItem")["state"], "cooking");
+    PourBottle(p, right);
+    EXPECT_EQ(p.Scores()["DecorScore"], 6);
+    EXPECT_EQ(p.Component("RecipeItem_3", "RecipeItem")["state"], "done");
+    // Pouring the same bottle again adds nothing.
+    PourBottle(p, wrong, 20);
+    EXPECT_EQ(p.Scores()["DecorScore"], 6);
+    EXPECT_GT(p.Component("DecorManager", "DecorManager")["drops"].get<int>(), 10);
+    EXPECT_FALSE(Bottle(p, wrong)["pouring"].get<bool>());
+
+    const Paid paid = ServeAndCollect(p);
+    EXPECT_EQ(paid.review["coinGet"], Formula(paid.scores, bar, 5));
+    EXPECT_EQ(paid.coinsAfter - paid.coinsBefore, paid.review["coinGet"].get<int>());
+    EXPECT_GT(paid.review["coinGet"].get<int>(), 0);
+    EXPECT_EQ(paid.sceneAfter, from);
+    // The next visit starts clean: scores cleared, bottles unused.
+    const json scores = p.Scores();
+    for (const char* f : {"SelectScore", "CuttingScore", "FryScore", "BoilScore", "SteamScore", "DecorScore"}) EXPECT_EQ(scores[f], 0) << f;
+    for (int b = 1; b <= 6; ++b) EXPECT_FALSE(Bottle(p, b)["isUsing"].get<bool>()) << b;
+}
+
+// The bar tutorial's two-row dish, with the hand over the asked-for bottle;
+// taking it up ends the bar tutorial.
+TEST(BarServing, TheTutorialDishEndsTheBarTutorialAndPays) {
+    headless::HeadlessDriver driver(GameOptions{});
+    BarPlayer p(driver);
+    PastTheTutorial(p, {1, 2}, true);
+    EnterBar(p);
+    CookEveryRow(p, {1, 2}, false);
+    const json bar = p.Bar();
+    const int right = bar["DecorIdx"].get<int>() + 1;
+    EXPECT_TRUE(p.BarObject("B" + std::to_string(right) + ".handTut")["active"].get<bool>());
+    PourBottle(p, right);
+    EXPECT_EQ(p.Value("KEY_IsTutorialBar"), 3);
+    EXPECT_FALSE(p.BarObject("B" + std::to_string(right) + ".handTut")["active"].get<bool>());
+    EXPECT_EQ(p.Scores()["DecorScore"], 6);
+    const Paid paid = ServeAndCollect(p);
+    EXPECT_EQ(paid.review["coinGet"], Formula(paid.scores, bar, 5));
+    EXPECT_EQ(paid.coinsAfter - paid.coinsBefore, paid.review["coinGet"].get<int>());
+}
+
+// Both cookers burnt: each failure costs five points, the judge frowns at
+// both, and the dish still pays.
+TEST(BarServing, ADishWithBothCookersFailedIsPaidLess) {
+    headless::HeadlessDriver driver(GameOptions{});
+    BarPlayer p(driver);
+    PastTheTutorial(p, {0, 1}, false);
+    EnterBar(p);
+    ASSERT_EQ(p.Bar()["SelectList"].size(), 2u);
+    CookEveryRow(p, {0, 1}, true);
+    EXPECT_TRUE(p.BarObject("BowlManager.failedEffect")["active"].get<bool>());
+    const json bar = p.Bar();
+    const Paid paid = ServeAndCollect(p);
+    for (int type : bar["CookTypeList"].get<std::vector<int>>()) {
+        const char* field = type == 1 ? "BoilScore" : type == 2 ? "FryScore" : "SteamScore";
+        EXPECT_EQ(paid.scores[field], 0) << field;
+    }
+    EXPECT_EQ(paid.review["coinGet"], Formula(paid.scores, bar, 5));
+    EXPECT_LE(paid.review["result"].get<int>(), 1);
+    EXPECT_EQ(paid.coinsAfter - paid.coinsBefore, paid.review["coinGet"].get<int>());
+}
+
+// A whole two-row dish played the same way twice, from the same seed, ends
+// the same: the drops on the dish, the review, the coins and the scene.
+json PlayADish() {
+    headless::HeadlessDriver driver(GameOptions{});
+    BarPlayer p(driver);
+    PastTheTutorial(p, {0, 1}, false);
+    EnterBar(p);
+    CookEveryRow(p, {0, 1}, false);
+    PourBottle(p, 4);
+    PourBottle(p, p.Bar()["DecorIdx"].get<int>() + 1);
+    EXPECT_EQ(p.Scores()["DecorScore"], 6);
+    json drops = json::array();
+    for (int b = 0; b < 6; ++b) {
+        const json found = p.Ask({{"op", "find"}, {"name", "DecorDrop_" + std::to_string(b)}});
+        for (const json& o : found["objects"]) drops.push_back(o["position"]);
+    }
+    const Paid paid = ServeAndCollect(p);
+    return {{"drops", drops}, {"review", paid.review}, {"coins", paid.coinsAfter}, {"scene", paid.sceneAfter}};
+}
+
+TEST(BarServing, AReplayedDishEndsInTheSameState) {
+    const json first = PlayADish();
+    const json second = PlayADish();
+    EXPECT_GT(first["drops"].size(), 10u);
+    EXPECT_EQ(first, second);
+}
+
+// Quitting after pouring leaves no bottle marked used: on the next visit the
+// asked-for dressing scores in full again.
+TEST(BarServing, AQuitAfterPouringLeavesAFreshSetForTheNextVisit) {
+    headless::HeadlessDriver driver(GameOptions{});
+    BarPlayer p(driver);
+    PastTheTutorial(p, {0, 1}, false);
+    EnterBar(p);
+    CookEveryRow(p, {0, 1}, false);
+    for (int b = 1; b <= 3; ++b) PourBottle(p, b, 20);
+    EXPECT_EQ(p.Scores()["DecorScore"], 6);
+    ASSERT_TRUE(p.Click("GameManager.OnButtonQuitBarClick"));
+    p.Step(2);
+    ASSERT_TRUE(p.Click("BarManager.OnButtonQuitBarClick"));
+    p.Step(5);
+    ASSERT_NE(p.Scene(), "Bar");
+    EXPECT_EQ(p.Component("DecorManager", "DecorManager")["drops"], 0);
+    // Straight back in through the early-entry ad.
+    p.Step(60);
+    ASSERT_TRUE(p.Click("ButtonGoToBar.OnClick"));
+    ASSERT_TRUE(p.Click("PopupViewAds.OnButtonViewAds"));
+    for (const char* a : {"reward", "close"}) p.Ask({{"op", "ad"}, {"action", a}});
+    p.Step(2);
+    ASSERT_EQ(p.Scene(), "Bar");
+    CookEveryRow(p, {0, 1}, false);
+    const int right = p.Bar()["DecorIdx"].get<int>() + 1;
+    for (int b = 1; b <= 6; ++b) EXPECT_FALSE(Bottle(p, b)["isUsing"].get<bool>()) << b;
+    PourBottle(p, right);
+    EXPECT_EQ(p.Scores()["DecorScore"], 6);
+}
+
+}  // namespace
+}  // namespace vt::testing
