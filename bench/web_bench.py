@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Start-up and frame time of the web build in headless Chromium (software
-WebGL through SwiftShader) at 540 x 960, on the farm and in the store, and the
+WebGL through SwiftShader) at 540 x 960, on the farm (and in the store once a
+new save can switch to it), and the
 size of the first download (gzip, as a web server sends it).
 Usage: bench/web_bench.py [WEB_BUILD_DIR]   (after scripts/build-web.sh)"""
 import gzip
@@ -47,13 +48,19 @@ def main():
         cpu, interval = measure(browser, 3.0)
         browser.touch("up", WIDTH / 2 + 30, HEIGHT * 0.55 + 30)
         print(f"farm, walking:  {cpu:.2f} ms main-thread CPU per frame, a frame every {interval:.2f} ms")
-        page.tap_widget("GameManager.OnButtonStoreClick")
+        # A new save has no store button yet: the switch goes through the
+        # protocol's click, as the desktop bench's views do.
+        page.ask({"op": "click", "name": "GameManager.OnButtonStoreClick"})
         time.sleep(3.0)
         if page.ask({"op": "services"})["ad"]["showing"] != "none":
             page.ask({"op": "ad", "action": "close"})
             time.sleep(1.0)
+        scene = page.ask({"op": "state"}).get("scene")
+        if scene != "Store":
+            print(f"store: not reached from a new save (still on the {scene})")
+            return
         cpu, interval = measure(browser)
-        print(f"store, still:   {cpu:.2f} ms main-thread CPU per frame, a frame every {interval:.2f} ms")
+        print(f"{scene}, still:   {cpu:.2f} ms main-thread CPU per frame, a frame every {interval:.2f} ms")
 
 
 if __name__ == "__main__":
