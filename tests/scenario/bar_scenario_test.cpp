@@ -316,16 +316,24 @@ namespace {
 struct ScreenCase {
     int width, height;
 };
+// The screens players have.
+const ScreenCase kScreens[] = {{540, 960}, {1080, 2340}, {1536, 2048}};
+GameOptions OnScreen(const ScreenCase& screen) {
+    GameOptions options;
+    options.screenWidth = screen.width;
+    options.screenHeight = screen.height;
+    return options;
+}
+std::string ScreenName(const ::testing::TestParamInfo<ScreenCase>& info) {
+    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+}
 
 class BarCase : public ::testing::TestWithParam<ScreenCase> {};
 
 // With every crop unlocked the case has three pages; the arrows and a swipe
 // page it, and produce on a later page is picked where it is shown.
 TEST_P(BarCase, PagesByArrowsAndSwipeAndPicksFromTheShownPage) {
-    GameOptions options;
-    options.screenWidth = GetParam().width;
-    options.screenHeight = GetParam().height;
-    headless::HeadlessDriver driver(options);
+    headless::HeadlessDriver driver(OnScreen(GetParam()));
     BarPlayer p(driver);
     PastTheTutorial(p, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, false);
     EnterBar(p);
@@ -367,10 +375,7 @@ TEST_P(BarCase, PagesByArrowsAndSwipeAndPicksFromTheShownPage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, BarCase,
-                         ::testing::Values(ScreenCase{540, 960}, ScreenCase{1080, 2340}, ScreenCase{1536, 2048}),
-                         [](const ::testing::TestParamInfo<ScreenCase>& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
+                         ::testing::ValuesIn(kScreens), ScreenName);
 
 }  // namespace
 }  // namespace vt::testing
@@ -679,6 +684,47 @@ TEST(BarServing, AQuitAfterPouringLeavesAFreshSetForTheNextVisit) {
     PourBottle(p, right);
     EXPECT_EQ(p.Scores()["DecorScore"], 6);
 }
+
+}  // namespace
+}  // namespace vt::testing
+
+namespace vt::testing {
+namespace {
+
+class BarServingScreen : public ::testing::TestWithParam<ScreenCase> {};
+
+// On every screen each bottle can be taken up where it is shown (taking the
+// next sends the last one back), the right one pours in full, and the review
+// pays out through its button.
+TEST_P(BarServingScreen, EveryBottleIsInReachAndTheDishPays) {
+    headless::HeadlessDriver driver(OnScreen(GetParam()));
+    BarPlayer p(driver);
+    PastTheTutorial(p, {0, 1}, false);
+    EnterBar(p);
+    CookEveryRow(p, {0, 1}, false);
+    for (int b = 1; b <= 6; ++b) {
+        json at = p.BarObject("B" + std::to_string(b))["position"];
+        at[1] = at[1].get<double>() + 0.45;
+        p.Tap(at);
+        p.Step(30);
+        EXPECT_EQ(p.Component("DecorManager", "DecorManager")["selected"], "B" + std::to_string(b));
+        if (b > 1) {
+            // The one put back is home again.
+            const json back = p.BarObject("B" + std::to_string(b - 1))["position"];
+            EXPECT_GT(back[2].get<double>(), p.BarObject("BowlManager")["position"][2].get<double>() + 1.0) << b - 1;
+        }
+    }
+    EXPECT_EQ(p.Scores()["DecorScore"], 0);  // taking up is not pouring
+    PourBottle(p, p.Bar()["DecorIdx"].get<int>() + 1);
+    EXPECT_EQ(p.Scores()["DecorScore"], 6);
+    const json bar = p.Bar();
+    const Paid paid = ServeAndCollect(p);
+    EXPECT_EQ(paid.coinsAfter - paid.coinsBefore, Formula(paid.scores, bar, 5));
+    EXPECT_NE(paid.sceneAfter, "Bar");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, BarServingScreen,
+                         ::testing::ValuesIn(kScreens), ScreenName);
 
 }  // namespace
 }  // namespace vt::testing
