@@ -278,7 +278,7 @@ void BarManager::OnBowlDoneClicked() {
     if (auto* se = SEManager::InstanceIfAny()) se->StopAllSE();
     SEManager::PlayIfAny(Define::SE_BUTTON);
     if (decorManager) decorManager->DecorDoneEmptyParrent(bowlManager ? &bowlManager->Object() : nullptr);
-    ShowWorkingName(false, Define::IsJapanese() ? "仕上げ" : "装饰");
+    ShowWorkingName(false, Localization::Text("bar.decor"));
     Show(buttonBowlDone, false);
     NextTask();
     NextTask();

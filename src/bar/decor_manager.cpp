@@ -13,6 +13,7 @@
 #include "platform/physics.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
+#include "presentation/localization.h"
 
 namespace vt {
 namespace {
@@ -119,7 +120,7 @@ Camera* DecorManager::RayCamera() const {
     return myCamera.Get();
 }
 
-std::string DecorManager::DragGuide() const { return Define::IsJapanese() ? "画面スワイプ" : "按住并拖动"; }
+std::string DecorManager::DragGuide() const { return Localization::Text("bar.swipe_guide"); }
 
 void DecorManager::Update() {
     auto* player = PlayerBar::InstanceIfAny();
