@@ -176,7 +176,7 @@ void BuildOfflineReward(SceneContext& ctx, SceneObject* logic) {
     // Laid out from the left of the coin icon; the check moves it by its length.
     SceneObject* label = ui.Node(body, "OfflineRewardManager.coinAnchor", {30, 40});
     m->coinText = ui.Label(label, "OfflineRewardManager.coinText", "+0", {0, 0}, 56, 62);
-    SceneObject* get = ui.Button(body, "OfflineRewardManager.OnButtonGetClick", "btn_get", "GET", {0, -150}, {240, 96}, 65);
+    SceneObject* get = ui.Button(body, "OfflineRewardManager.OnButtonGetClick", "btn_get", TextKey{"offline.get"}, {0, -150}, {240, 96}, 65);
     get->GetComponent<UIButton>()->onClick.Add(m, &OfflineRewardManager::OnButtonGetClick);
     get->SetActive(false);
     m->content = popup;
