@@ -1,6 +1,6 @@
 # Writes a C++ source holding every layout file as text, so the game never
 # depends on where it is started from. Called with OUT, ROOT and FILES.
-set(body "// Generated from assets/: do not edit.\n#include <string_view>\n#include \"scene/assets.h\"\nnamespace vt {\nnamespace {\nconst EmbeddedAsset kAssets[] = {\n")
+set(body "// Generated from assets/: do not edit.\n#include <string_view>\n#include \"platform/assets.h\"\nnamespace vt {\nnamespace {\nconst EmbeddedAsset kAssets[] = {\n")
 foreach(f ${FILES})
   file(READ ${f} content)
   file(RELATIVE_PATH rel ${ROOT} ${f})

@@ -8,7 +8,7 @@
 #include "platform/device.h"
 #include "platform/log.h"
 #include "platform/settings_store.h"
-#include "scene/assets.h"
+#include "platform/assets.h"
 
 namespace vt {
 namespace {

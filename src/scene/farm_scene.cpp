@@ -18,7 +18,7 @@
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/render.h"
-#include "scene/assets.h"
+#include "platform/assets.h"
 #include "scene/farm_layout.h"
 #include "scene/farm_ui.h"
 #include "scene/guide_marker.h"

@@ -8,7 +8,7 @@
 
 #include "core/define.h"
 #include "platform/log.h"
-#include "scene/assets.h"
+#include "platform/assets.h"
 
 namespace vt {
 namespace {

@@ -15,7 +15,7 @@
 #include "farm/the_seed.h"
 #include "farm/the_staff.h"
 #include "farm_fixture.h"
-#include "scene/assets.h"
+#include "platform/assets.h"
 #include "scene/farm_layout.h"
 #include "core/define.h"
 #include "platform/input.h"

@@ -19,7 +19,7 @@
 #include "platform/ui.h"
 #include "presentation/localization.h"
 #include "presentation/screen_fit.h"
-#include "scene/assets.h"
+#include "platform/assets.h"
 
 namespace vt {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "scene/assets.h"
+#include "platform/assets.h"
 #include "scene/farm_layout.h"
 #include "scene/store_layout.h"
 

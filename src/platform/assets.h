@@ -1,5 +1,6 @@
 #pragma once
-// Layout files from assets/, built into the binary.
+// The files of assets/ (layouts, text tables), built into the binary by the
+// build, so the game reads them without a file system.
 #include <optional>
 #include <span>
 #include <string_view>
