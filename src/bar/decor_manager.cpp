@@ -1,6 +1,7 @@
 #include "bar/decor_manager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "bar/bar_manager.h"
 #include "bar/bar_rules.h"
@@ -20,6 +21,7 @@ namespace {
 
 constexpr float kLiftTime = 0.4f;
 constexpr float kDropEvery = 0.08f;
+constexpr float kStreamFallsPerSecond = 2.5f;
 
 bool PointerOnUI() {
     auto* ui = Application::HasCurrent() ? Application::Current().GetSubsystem<UISystem>() : nullptr;
@@ -49,6 +51,7 @@ void DecoreBottle::StartDecor() {
     if (isStartDecore) return;
     isStartDecore = true;
     if (particle) particle->Play();
+    ShowStream(true);
     if (isUsing) return;
     isUsing = true;
     auto* player = PlayerBar::InstanceIfAny();
@@ -62,12 +65,38 @@ void DecoreBottle::StopDecore() {
     if (!isStartDecore) return;
     isStartDecore = false;
     if (particle) particle->Stop();
+    ShowStream(false);
     if (auto* se = SEManager::InstanceIfAny()) se->StopSE("SE_Decor");
+}
+
+void DecoreBottle::ShowStream(bool show) {
+    for (const Ref<SceneObject>& dash : stream)
+        if (dash) dash->SetActive(show);
+}
+
+// The dashes run down the line from the spout to where the drops land, each
+// wrapping back to the spout when it reaches the dish, so the stream flows.
+void DecoreBottle::FlowStream() {
+    if (stream.empty()) return;
+    const glm::vec3 spout = glm::vec3(Object().LocalToWorld() * glm::vec4(spoutLocal, 1.0f));
+    const glm::vec3 at = Object().Position();
+    const glm::vec3 foot{at.x, dropsRoot ? dropsRoot->Position().y : at.y, at.z};
+    streamPhase_ += Time::DeltaTime() * kStreamFallsPerSecond;
+    streamPhase_ -= std::floor(streamPhase_);
+    const float n = static_cast<float>(stream.size());
+    for (std::size_t i = 0; i < stream.size(); ++i) {
+        if (!stream[i]) continue;
+        float t = streamPhase_ + static_cast<float>(i) / n;
+        t -= std::floor(t);
+        stream[i]->SetPosition(glm::mix(spout, foot, t));
+    }
 }
 
 // The stream leaves drops on the dish under the spout while it pours.
 void DecoreBottle::Update() {
-    if (!isStartDecore || !dropsRoot || dropTemplate.empty()) return;
+    if (!isStartDecore) return;
+    FlowStream();
+    if (!dropsRoot || dropTemplate.empty()) return;
     dropTimer_ -= Time::DeltaTime();
     if (dropTimer_ > 0.0f) return;
     dropTimer_ = kDropEvery;
@@ -111,6 +140,7 @@ void DecoreBottle::Inspect(Inspector& out) const {
     out.Field("isUsing", isUsing);
     out.Field("pouring", isStartDecore);
     out.Field("drops", DropCount());
+    out.Field("stream", static_cast<int>(std::count_if(stream.begin(), stream.end(), [](const Ref<SceneObject>& d) { return d && d->ActiveSelf(); })));
 }
 
 // ---------------------------------------------------------------- the set

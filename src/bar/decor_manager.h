@@ -18,6 +18,10 @@ public:
     // Drops are laid under this while pouring (the dressing set's root).
     Ref<SceneObject> dropsRoot;
     std::string dropTemplate;  // the drop this bottle leaves
+    // Short dashes that fall from the spout to the dish while pouring; built
+    // hidden, in a frame that does not tilt with the bottle.
+    std::vector<Ref<SceneObject>> stream;
+    glm::vec3 spoutLocal{0.0f};  // the spout in the bottle's own frame
     int bottleIndex = 0;
     bool isUsing = false;
     glm::vec3 localpos{0.0f};
@@ -39,8 +43,11 @@ public:
 
 private:
     void Lift(const glm::vec3& to, const glm::vec3& euler);
+    void ShowStream(bool show);
+    void FlowStream();
     std::vector<Ref<SceneObject>> drops_;
     float dropTimer_ = 0.0f;
+    float streamPhase_ = 0.0f;
 };
 
 class DecorManager : public Component {

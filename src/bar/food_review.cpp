@@ -13,6 +13,7 @@
 #include "core/game_manager.h"
 #include "core/se_manager.h"
 #include "core/user_data.h"
+#include "platform/physics.h"
 #include "platform/tween.h"
 #include "store/the_customer.h"
 
@@ -45,6 +46,10 @@ int BowlManager::PieceCount() const { return static_cast<int>(BodiesUnder(Object
 
 void BowlManager::Eating() {
     bites_ = 0;
+    // From here on the pieces only ride with the bowl until eaten: carried as
+    // loose bodies they would tumble, awake, for the whole meal.
+    for (SceneObject* piece : BodiesUnder(Object(), "FruitPrepareCut"))
+        if (auto* body = piece->GetComponent<Rigidbody>()) body->SetIsKinematic(true);
     if (customerTarget) Tweens::Move(Object(), customerTarget->Position(), kCarryTime);
     StartSequence(EatingSeq());
 }

@@ -46,6 +46,8 @@ const glm::vec3 kDecorAt = kBowlAt - glm::vec3(0.0f, 0.0f, 5.25f);
 // Ranch, Italian, honey mustard, then three toppings.
 constexpr std::uint32_t kDressingColor[6] = {0xF4F1E4, 0xD8572A, 0xE8B830, 0x6A3B22, 0x7FB446, 0xC2185B};
 
+constexpr int kStreamDashes = 8;
+
 std::string DropTemplate(int bottle) { return "Prefabs/Bar/DecorDrop_" + std::to_string(bottle); }
 
 SceneObject* Solid(Scene& scene, SceneObject* parent, const std::string& name, std::shared_ptr<const RuntimeMesh> mesh,
@@ -235,6 +237,13 @@ DecorManager* BuildDecorSet(Scene& scene, SceneObject* bar) {
         bottle->targetRoot = {-120.0f, 0.0f, 0.0f};
         bottle->dropsRoot = drops;
         bottle->dropTemplate = DropTemplate(i);
+        bottle->spoutLocal = {0.0f, 0.85f, 0.0f};
+        for (int d = 0; d < kStreamDashes; ++d) {
+            SceneObject* dash = Solid(scene, root, "B" + std::to_string(i + 1) + ".stream", BoxMesh({0.09f, 0.2f, 0.09f}, Rgb(kDressingColor[i])),
+                                      glm::vec3(0.0f));
+            dash->SetActive(false);
+            bottle->stream.emplace_back(dash);
+        }
         SceneObject* pour = scene.CreateObject("B" + std::to_string(i + 1) + ".particle", b);
         auto* effect = pour->AddComponent<ParticleEffect>();
         effect->effect = "decor_pour";

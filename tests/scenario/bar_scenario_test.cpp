@@ -489,8 +489,9 @@ void CookEveryRow(BarPlayer& p, std::initializer_list<int> crops, bool burn) {
 
 json Bottle(BarPlayer& p, int number) { return p.Component("B" + std::to_string(number), "DecoreBottle"); }
 
-// Taps bottle `number` (1 to 6) to take it up, then strokes over the dish.
-void PourBottle(BarPlayer& p, int number, int frames = 50) {
+// Taps bottle `number` (1 to 6) to take it up, then strokes over the dish;
+// `midPour`, if given, gets the bottle as it stands halfway through.
+void PourBottle(BarPlayer& p, int number, int frames = 50, json* midPour = nullptr) {
     json at = p.BarObject("B" + std::to_string(number))["position"];
     at[1] = at[1].get<double>() + 0.45;
     p.Tap(at);
@@ -505,6 +506,7 @@ void PourBottle(BarPlayer& p, int number, int frames = 50) {
         const double a = i * 0.2;
         p.Ask({{"op", "touch"}, {"phase", "move"}, {"x", cx + 90.0 * std::cos(a)}, {"y", cy + 60.0 * std::sin(a)}});
         p.Step(1);
+        if (midPour != nullptr && i == frames / 2) *midPour = Bottle(p, number);
     }
     p.Ask({{"op", "touch"}, {"phase", "up"}, {"x", cx}, {"y", cy}});
     p.Step(1);
@@ -564,7 +566,12 @@ TEST(BarServing, AWholeDishOfThreeRowsIsPaidByTheFormula) {
     const json bar = p.Bar();
     const int right = bar["DecorIdx"].get<int>() + 1;
     const int wrong = right == 6 ? 5 : 6;
-    PourBottle(p, wrong);
+    json midPour;
+    PourBottle(p, wrong, 50, &midPour);
+    // The stream runs while the bottle pours and stops with it.
+    EXPECT_TRUE(midPour["pouring"].get<bool>());
+    EXPECT_GT(midPour["stream"].get<int>(), 0);
+    EXPECT_EQ(Bottle(p, wrong)["stream"], 0);
     EXPECT_EQ(p.Scores()["DecorScore"], 1);
     EXPECT_EQ(p.Component("RecipeItem_3", "RecipeItem")["state"], "cooking");
     PourBottle(p, right);
