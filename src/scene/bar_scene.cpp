@@ -152,7 +152,9 @@ struct BarUi {
 };
 
 void BuildRecipePanel(UiBuilder& ui, SceneObject* top, BarManager& bar) {
-    SceneObject* panel = ui.Panel(top, "BarManager.RecipeGroup", {-170, -260}, {300, 300}, 8);
+    // Below the quit button (lowered with the top bar), which shares the
+    // top-left corner.
+    SceneObject* panel = ui.Panel(top, "BarManager.RecipeGroup", {-170, -400}, {300, 300}, 8);
     bar.RecipeGroup = panel;
     for (int i = 0; i < 4; ++i) {
         const std::string name = "RecipeItem_" + std::to_string(i);

@@ -396,6 +396,20 @@ TEST_P(OneGear, BeforeAndAfterPlayAndARestart) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, OneGear, ::testing::ValuesIn(kScreens, kScreens + 6), SizeName);
 
+// In the bar the quit button shares the top-left corner with the recipe rows:
+// nothing is drawn over it, on every screen.
+class BarQuitButton : public ::testing::TestWithParam<ScreenSize> {};
+
+TEST_P(BarQuitButton, IsClearOfTheRecipe) {
+    headless::HeadlessDriver driver(OptionsFor(GetParam()));
+    Player p(driver);
+    IntoTheBar(p);
+    const std::vector<std::string> covered = CoveredBy(p.Ask({{"op", "ui"}}), "GameManager.OnButtonQuitBarClick");
+    EXPECT_TRUE(covered.empty()) << covered.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, BarQuitButton, ::testing::ValuesIn(kScreens, kScreens + 6), SizeName);
+
 // The `ui` op answers in pixels from the bottom left, for one widget by name
 // and for every visible one without.
 TEST(UiOp, AnswersScreenRectanglesInPixels) {
