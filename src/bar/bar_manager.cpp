@@ -132,6 +132,16 @@ void BarManager::UpdateOrder() {
     if (!Customers.empty() && Customers[0]) Customers[0]->BarChangeModel(customerIdx);
     if (Customers.size() > 1 && Customers[1]) Customers[1]->BarChangeModel(-1);
     if (!Customers.empty()) theCustomer = Customers[0];
+    // Back to the counter's far side after a serving view moved them.
+    if (guestRest_.empty())
+        for (const Ref<TheCustomer>& c : Customers)
+            guestRest_.emplace_back(c ? c->Object().LocalPosition() : glm::vec3(0.0f),
+                                    c ? c->Object().LocalScale() : glm::vec3(1.0f));
+    for (std::size_t i = 0; i < Customers.size() && i < guestRest_.size(); ++i) {
+        if (!Customers[i]) continue;
+        Customers[i]->Object().SetLocalPosition(guestRest_[i].first);
+        Customers[i]->Object().SetLocalScale(guestRest_[i].second);
+    }
 }
 
 void BarManager::ShowTutorialHand(int crop) {
@@ -295,8 +305,7 @@ void BarManager::LastView() {
     for (std::size_t i = 0; i < Customers.size(); ++i) {
         if (!Customers[i]) continue;
         SceneObject& c = Customers[i]->Object();
-        const glm::vec3 p = c.LocalPosition();
-        c.SetLocalPosition({p.x, 0.6f, 7.5f + 4.5f * static_cast<float>(i)});
+        c.SetLocalPosition({0.0f, 0.6f, 7.5f + 4.5f * static_cast<float>(i)});
         c.SetActive(true);
         c.SetLocalScale(glm::vec3(1.5f));
     }

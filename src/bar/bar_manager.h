@@ -3,6 +3,7 @@
 // between steps, the captions, the "done" buttons, the quit pop-up and the bar
 // tutorial's pointers.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/field_type.h"
@@ -51,6 +52,8 @@ public:
     bool NeedCheckFullScore() const { return needCheckFullScore_; }
     int customerIdx = -1;
     std::vector<Ref<TheCustomer>> Customers;
+    // Where the guests wait while a dish is made; the serving view moves them.
+    std::vector<std::pair<glm::vec3, glm::vec3>> guestRest_;
     Ref<TheCustomer> theCustomer;
     std::vector<Ref<SceneObject>> ArrowIndicator;
     Ref<SceneObject> handSalad, handTomato;

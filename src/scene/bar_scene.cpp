@@ -494,8 +494,9 @@ void BuildBarContent(SceneContext& ctx) {
         SceneObject* guest = scene.Instantiate(kCustomerTemplate, guests);
         if (guest == nullptr) continue;
         guest->SetName("BarManager.Customers_" + std::to_string(i));
-        guest->SetLocalPosition({0.0f, 0.6f, 7.5f + 4.5f * static_cast<float>(i)});
-        guest->SetLocalScale(glm::vec3(1.5f));
+        // At the counter's far side while the dish is made (the serving view
+        // then brings them behind the dish).
+        guest->SetLocalPosition(glm::vec3(-2.0f + 4.0f * static_cast<float>(i), 0.0f, 6.5f) - kLastViewAt);
         guest->SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
         if (auto* c = guest->GetComponent<TheCustomer>()) {
             c->NeedKeepOnScene = true;
