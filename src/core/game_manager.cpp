@@ -7,12 +7,14 @@
 #include "core/user_data.h"
 #include "platform/settings_store.h"
 #include "platform/tween.h"
+#include "presentation/localization.h"
 #include "presentation/localized_text.h"
 #include "services/ads_manager.h"
 
 namespace vt {
 
 void GameManager::Init() {
+    Localization::SetJapaneseFont(japaneseFont);
     UserData::OnUpdateGameLevel.Add(this, &GameManager::UpdateGameLevel);
     UpdateGameLevel(UserData::GameLevel());
     OnSwitchScene.Add(this, &GameManager::SwitchScene);

@@ -1,6 +1,6 @@
 #include "presentation/localize_components.h"
 
-#include "core/define.h"
+#include "presentation/localization.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 
@@ -27,7 +27,7 @@ void LocalizeLabel::Apply() {
         JapanText = Localization::TextIn(Language::Japanese, key);
         EnglishText = Localization::OtherText(key);
     }
-    std::string& text = Define::IsJapanese() ? JapanText : EnglishText;
+    std::string& text = Localization::IsJapanese() ? JapanText : EnglishText;
     for (std::size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1))
         text.replace(at, 2, "\n");
     if (auto* label = Object().GetComponent<UILabel>()) label->SetText(text);
@@ -46,7 +46,7 @@ void FastLocalizeLabel::Apply() {
         Text_JP = Localization::TextIn(Language::Japanese, key);
         Text_EN = Localization::OtherText(key);
     }
-    const bool japanese = Define::IsJapanese();
+    const bool japanese = Localization::IsJapanese();
     if (auto* label = Object().GetComponent<UILabel>()) {
         label->SetText(japanese ? Text_JP : Text_EN);
         label->SetFont(japanese ? Localization::Font() : ownFont_);
@@ -72,7 +72,7 @@ void FastLocalizeTextMesh::Apply() {
         if (jpText)
             if (auto* jp = jpText->GetComponent<TextMesh>()) jp->text = Localization::TextIn(Language::Japanese, key);
     }
-    const bool japanese = Define::IsJapanese();
+    const bool japanese = Localization::IsJapanese();
     // At start, a game in another language leaves the scene as it is.
     if (jpText && (japanese || switched_)) jpText->SetActive(japanese);
     if (mesh && (japanese || switched_ || !key.empty())) mesh->text = japanese ? std::string() : ownText_;
@@ -85,7 +85,7 @@ void LocalizeObject::Start() {
 }
 
 void LocalizeObject::Apply() {
-    const bool japanese = Define::IsJapanese();
+    const bool japanese = Localization::IsJapanese();
     if (Popup[0]) Popup[0]->SetActive(japanese);
     if (Popup[1]) Popup[1]->SetActive(!japanese);
 }
