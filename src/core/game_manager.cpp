@@ -15,9 +15,9 @@ namespace vt {
 
 void GameManager::Init() {
     Localization::SetJapaneseFont(japaneseFont);
-    UserData::OnUpdateGameLevel.Add(this, &GameManager::UpdateGameLevel);
+    Listen(UserData::OnUpdateGameLevel, &GameManager::UpdateGameLevel);
     UpdateGameLevel(UserData::GameLevel());
-    OnSwitchScene.Add(this, &GameManager::SwitchScene);
+    Listen(OnSwitchScene, &GameManager::SwitchScene);
 }
 
 void GameManager::Start() {
@@ -36,7 +36,7 @@ void GameManager::OnButtonStoreClick() {
 
 void GameManager::AskInterstitialThen(void (GameManager::*finish)()) {
     SEManager::PlayIfAny(Define::SE_BUTTON);
-    AdsManager::InterAdClose.Add(this, finish);
+    interAdClose_ = AdsManager::InterAdClose.Connect(this, finish);
     if (auto* ads = AdsManager::Instance()) {
         ads->ShowInterstitial();
     } else {
@@ -45,7 +45,7 @@ void GameManager::AskInterstitialThen(void (GameManager::*finish)()) {
 }
 
 void GameManager::FinishedInterStoreClick() {
-    AdsManager::InterAdClose.Remove(this, &GameManager::FinishedInterStoreClick);
+    interAdClose_.Disconnect();
     EnterStore();
 }
 
@@ -70,7 +70,7 @@ void GameManager::OnButtonFarmClick() {
 }
 
 void GameManager::FinishedInterFarmClick() {
-    AdsManager::InterAdClose.Remove(this, &GameManager::FinishedInterFarmClick);
+    interAdClose_.Disconnect();
     EnterFarm();
 }
 

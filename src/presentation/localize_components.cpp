@@ -6,19 +6,14 @@
 
 namespace vt {
 
-void FollowsLanguage::Listen() {
+void FollowsLanguage::FollowLanguage() {
     if (listening_) return;
-    Localization::OnLanguageChanged().Add(this, &FollowsLanguage::Changed);
+    Listen(Localization::OnLanguageChanged(), &FollowsLanguage::Changed);
     listening_ = true;
 }
 
-void FollowsLanguage::OnDestroy() {
-    if (listening_) Localization::OnLanguageChanged().Remove(this, &FollowsLanguage::Changed);
-    listening_ = false;
-}
-
 void LocalizeLabel::Awake() {
-    Listen();
+    FollowLanguage();
     Apply();
 }
 
@@ -36,7 +31,7 @@ void LocalizeLabel::Apply() {
 void FastLocalizeLabel::Start() {
     if (auto* label = Object().GetComponent<UILabel>()) ownFont_ = label->Font();
     started_ = true;
-    Listen();
+    FollowLanguage();
     Apply();
 }
 
@@ -61,7 +56,7 @@ void FastLocalizeLabel::Apply() {
 void FastLocalizeTextMesh::Start() {
     auto* mesh = Object().GetComponent<TextMesh>();
     if (mesh) ownText_ = mesh->text;
-    Listen();
+    FollowLanguage();
     Apply();
 }
 
@@ -80,7 +75,7 @@ void FastLocalizeTextMesh::Apply() {
 }
 
 void LocalizeObject::Start() {
-    Listen();
+    FollowLanguage();
     Apply();
 }
 
