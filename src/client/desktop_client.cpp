@@ -120,8 +120,8 @@ void ApplyView(const std::string& view) {
         if (auto* gm = GameManager::Instance()) gm->OnButtonStoreClick();
 }
 
-// Each line goes through the same operations as the headless driver; a
-// refused line is logged and the rest still run.
+}  // namespace
+
 void RunScript(GameApp& game, const std::string& path) {
     std::ifstream in(path);
     if (!in) {
@@ -141,8 +141,6 @@ void RunScript(GameApp& game, const std::string& path) {
         if (!answer.value("ok", false)) Log::Warn("script line refused: " + line + " -> " + answer.dump());
     }
 }
-
-}  // namespace
 
 int RunDesktop(const ClientOptions& options) {
     SdlSession sdl;

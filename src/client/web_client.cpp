@@ -136,6 +136,12 @@ public:
         time_ += dt;
         sinceDrawn_ += dt;
         game_->Frame(dt);
+        if (!scriptRun_) {
+            // The page's script (?script=), after the first game step, as the
+            // desktop's --script.
+            scriptRun_ = true;
+            if (!options_.script.empty()) RunScript(*game_, options_.script);
+        }
         if (watch_->Changed()) SyncSaves();
         lastFrameEnd_ = Clock::now();
         if (game_->App().QuitRequested()) {
@@ -276,6 +282,7 @@ private:
     float sinceDrawn_ = 0.0f;
     bool hidden_ = false;
     bool quit_ = false;
+    bool scriptRun_ = false;
     int width_ = 0, height_ = 0;
     int framesDrawn_ = 0;
     Clock::time_point frameStart_{}, lastFrameEnd_{};
