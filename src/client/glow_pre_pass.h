@@ -30,12 +30,14 @@ bool GlowShows(const Color& glow);
 struct NdcRect {
     glm::vec2 min{1.0f}, max{-1.0f};
     bool Empty() const { return min.x > max.x || min.y > max.y; }
-    void Add(glm::vec2 centre, float radius) {
+    // A box of half-extents `radius` around `centre`.
+    void Add(glm::vec2 centre, glm::vec2 radius) {
         min = glm::min(min, centre - radius);
         max = glm::max(max, centre + radius);
     }
-    bool Meets(glm::vec2 centre, float radius) const {
-        return centre.x + radius >= min.x && centre.x - radius <= max.x && centre.y + radius >= min.y && centre.y - radius <= max.y;
+    bool Meets(glm::vec2 centre, glm::vec2 radius) const {
+        return centre.x + radius.x >= min.x && centre.x - radius.x <= max.x && centre.y + radius.y >= min.y &&
+               centre.y - radius.y <= max.y;
     }
 };
 

@@ -486,6 +486,7 @@ void WorldRenderer::Collect(Scene& scene, float dt) {
     glowing_.clear();
     hasGlow_ = false;
     glowBounds_ = {};
+    glowFar_ = 0.0f;
     Camera* cam = Camera::Main();
     haveView_ = Ready() && cam != nullptr;
     if (!haveView_) return;
@@ -536,7 +537,8 @@ void WorldRenderer::Collect(Scene& scene, float dt) {
         if (inst.glow.a > 0.0f && GlowShows({inst.glow.r, inst.glow.g, inst.glow.b, inst.glow.a})) {
             glowing_[GroupKey{&mesh, arc < 0.999f || cutoff > 0.001f}].push_back(inst);
             hasGlow_ = true;
-            glowBounds_.Add(NdcCentre(clip), mesh.radius * scale * ndcPerUnit / std::max(clip.w, 1e-6f));
+            glowBounds_.Add(NdcCentre(clip), NdcRadius(clip, mesh.radius * scale));
+            glowFar_ = std::max(glowFar_, glm::dot(pos - eye, look) + mesh.radius * scale);
         }
         if (mesh.figure) {
             Track t;
@@ -574,7 +576,9 @@ void WorldRenderer::Collect(Scene& scene, float dt) {
     UpdateParticles(scene, dt);
     clear_ = backdrop.value_or(kNoGround);
     viewProj_ = viewProj;
-    ndcPerUnit_ = ndcPerUnit;
+    ndcScale_ = {std::abs(proj[0][0]), std::abs(proj[1][1])};
+    eye_ = eye;
+    look_ = look;
     orthographic_ = cam->orthographic;
 }
 
@@ -664,6 +668,10 @@ void WorldRenderer::Render(float time, int width, int height) {
     glDisable(GL_CULL_FACE);
 }
 
+glm::vec2 WorldRenderer::NdcRadius(const glm::vec4& clip, float radius) const {
+    return ndcScale_ * radius / std::max(clip.w, 1e-6f);
+}
+
 const GlProgram& WorldRenderer::ProgramFor(const GroupKey& key) const {
     return key.first->guide && guideProgram_     ? guideProgram_
            : key.first->figure && figureProgram_ ? figureProgram_
@@ -702,22 +710,24 @@ void WorldRenderer::DrawGlowPrePass(const NdcRect& region, int width, int height
     if (!hasGlow_ || !glowProgram_) return;
     BeginDepthOnly(width, height);
     SetViewUniforms(viewProj_, 0.0f);
-    // The depth of whatever stands within the region, so that what is in
-    // front of a glowing object hides it; everything else is left out.
-    for (auto* groups : {&standing_, &flat_})
-        for (const auto& [key, group] : *groups) {
-            nearGlow_.clear();
-            for (const Instance& inst : group.list) {
-                const glm::vec4 clip = viewProj_ * inst.model[3];
-                const float scale = std::max({glm::length(glm::vec3(inst.model[0])), glm::length(glm::vec3(inst.model[1])),
-                                              glm::length(glm::vec3(inst.model[2]))});
-                if (region.Meets(NdcCentre(clip), key.first->radius * scale * ndcPerUnit_ / std::max(clip.w, 1e-6f)))
-                    nearGlow_.push_back(inst);
-            }
-            if (nearGlow_.empty()) continue;
-            glUseProgram(ProgramFor(key).Id());
-            DrawGroup(*key.first, nearGlow_);
+    // The depth of whatever stands within the region and nearer the eye
+    // than the glowing objects' far side, so that what is in front of a
+    // glowing object hides it; everything else is left out, and so are the
+    // flat things on the ground, which stand in front of nothing.
+    for (const auto& [key, group] : standing_) {
+        nearGlow_.clear();
+        for (const Instance& inst : group.list) {
+            const glm::vec3 pos(inst.model[3]);
+            const float radius = key.first->radius * std::max({glm::length(glm::vec3(inst.model[0])), glm::length(glm::vec3(inst.model[1])),
+                                                                glm::length(glm::vec3(inst.model[2]))});
+            if (glm::dot(pos - eye_, look_) - radius > glowFar_) continue;
+            const glm::vec4 clip = viewProj_ * inst.model[3];
+            if (region.Meets(NdcCentre(clip), NdcRadius(clip, radius))) nearGlow_.push_back(inst);
         }
+        if (nearGlow_.empty()) continue;
+        glUseProgram(ProgramFor(key).Id());
+        DrawGroup(*key.first, nearGlow_);
+    }
     BeginGlowing();
     for (const auto& [key, list] : glowing_) {
         glUseProgram(GlowProgramFor(key).Id());

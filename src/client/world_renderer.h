@@ -93,6 +93,8 @@ private:
 
     using GroupKey = std::pair<GpuMesh*, bool>;  // mesh, cut-away variant
     const GlProgram& ProgramFor(const GroupKey& key) const;
+    // Half the size on the screen, in clip units, of a sphere around a point.
+    glm::vec2 NdcRadius(const glm::vec4& clip, float radius) const;
     const GlProgram& GlowProgramFor(const GroupKey& key) const;
     struct Group {
         std::vector<Instance> list;
@@ -135,7 +137,9 @@ private:
     // What Collect leaves for Render.
     bool haveView_ = false;
     glm::mat4 viewProj_{1.0f};
-    float ndcPerUnit_ = 1.0f;
+    glm::vec2 ndcScale_{1.0f};  // clip units per world unit across and up
+    glm::vec3 eye_{0.0f}, look_{0.0f, 0.0f, 1.0f};
+    float glowFar_ = 0.0f;  // the glowing objects' far side along the view
     bool orthographic_ = false;
     glm::vec3 clear_{0.0f};
     std::map<const ParticleEffect*, int> seenPlays_;
