@@ -21,3 +21,15 @@ target_link_options(veggie-tycoon PRIVATE
   "-sEXPORTED_FUNCTIONS=_main,_vt_web_protocol,_vt_web_hidden"
   "-sEXPORTED_RUNTIME_METHODS=ccall,cwrap,FS,IDBFS"
   --preload-file "${VT_WEB_FONT}@/fonts/game.otf")
+
+# The headless driver as a node program: the same line protocol on stdin and
+# stdout, the data folder and scripts on the real file system (NODERAWFS), so
+# a golden replay runs through the wasm build and is compared with the native one.
+add_executable(veggie-tycoon-node ${VT_APP_SOURCES})
+target_link_libraries(veggie-tycoon-node PRIVATE vt_headless CLI11::CLI11 spdlog::spdlog)
+target_link_options(veggie-tycoon-node PRIVATE
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=1048576
+  -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
+  # Node 18+ has fetch(), which Emscripten 3.1.6 then tries on a file path: compile
+  # the wasm synchronously from the file instead.
+  -sWASM_ASYNC_COMPILATION=0)

@@ -7,3 +7,13 @@ if(NOT VT_SANITIZE AND EXISTS "${VT_WEB_BUILD_DIR}/veggie-tycoon.wasm" AND EXIST
   # 77: the web build was removed since this folder was configured.
   set_tests_properties(web.browser PROPERTIES LABELS web TIMEOUT 240 SKIP_RETURN_CODE 77 RUN_SERIAL ON)
 endif()
+
+# The golden replays through the headless driver built for node
+# (build/web/veggie-tycoon-node.js), answer for answer against this build's,
+# and a save handed between the two.
+find_program(VT_NODE node)
+if(NOT VT_SANITIZE AND VT_NODE AND EXISTS "${VT_WEB_BUILD_DIR}/veggie-tycoon-node.js")
+  add_test(NAME web.nodeReplays COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/node_replay_test.py
+    $<TARGET_FILE:veggie-tycoon> ${VT_WEB_BUILD_DIR}/veggie-tycoon-node.js ${CMAKE_SOURCE_DIR}/tests/replays)
+  set_tests_properties(web.nodeReplays PROPERTIES LABELS web TIMEOUT 240 SKIP_RETURN_CODE 77)
+endif()

@@ -53,8 +53,10 @@ sqlite() {
   rm -rf "$WORK/sqlite"
   cp -r "$(one sqlite3)" "$WORK/sqlite"
   (cd "$WORK/sqlite" && ./configure --disable-tcl >"$WORK/sqlite.log" 2>&1 && make sqlite3.c >>"$WORK/sqlite.log" 2>&1)
-  # No WAL: a rollback journal keeps the save to one file in the browser's store.
-  emcc -O2 -c "$WORK/sqlite/sqlite3.c" -o "$WORK/sqlite/sqlite3.o" -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_WAL \
+  # WAL stays in: the game runs its files with a rollback journal in the browser
+  # (one file per save there), but a save made on the desktop is a WAL file and
+  # must open as it is.
+  emcc -O2 -c "$WORK/sqlite/sqlite3.c" -o "$WORK/sqlite/sqlite3.o" -DSQLITE_THREADSAFE=0 \
     -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DQS=0 >>"$WORK/sqlite.log" 2>&1
   emar rcs "$PREFIX/lib/libsqlite3.a" "$WORK/sqlite/sqlite3.o"
   cp "$WORK/sqlite/sqlite3.h" "$WORK/sqlite/sqlite3ext.h" "$PREFIX/include/"

@@ -82,8 +82,8 @@ void RecipeItem::Inspect(Inspector& out) const {
 
 void BarManager::Init() {
     if (auto* gm = GameManager::Instance()) {
-        gm->OnBarEntered.Add(this, &BarManager::UpdateOrder);
-        gm->OnQuitBarRequested.Add(this, &BarManager::ShowQuitBarPopup);
+        Listen(gm->OnBarEntered, &BarManager::UpdateOrder);
+        Listen(gm->OnQuitBarRequested, &BarManager::ShowQuitBarPopup);
     }
 }
 

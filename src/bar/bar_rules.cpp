@@ -1,7 +1,10 @@
 #include "bar/bar_rules.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -186,6 +189,25 @@ float CoinLabelX(int chars) {
         case 4: return -20.0f;
         default: return 0.0f;
     }
+}
+
+int ShortestDecimalPlaces(float value) {
+    if (!std::isfinite(value)) return 0;
+    // The fewest significant digits that read back as the same float: at most
+    // nine for any float.
+    char scientific[32];
+    int digits = 1;
+    for (; digits < 9; ++digits) {
+        std::snprintf(scientific, sizeof scientific, "%.*e", digits - 1, static_cast<double>(value));
+        if (std::strtof(scientific, nullptr) == value) break;
+    }
+    if (digits == 9) std::snprintf(scientific, sizeof scientific, "%.8e", static_cast<double>(value));
+    const char* e = std::strchr(scientific, 'e');
+    const int exponent = e ? std::atoi(e + 1) : 0;
+    const int places = std::max(0, digits - 1 - exponent);
+    char plain[64];
+    std::snprintf(plain, sizeof plain, "%.*f", places, static_cast<double>(value));
+    return std::strlen(plain) <= std::strlen(scientific) ? places : 0;
 }
 
 }  // namespace vt::bar

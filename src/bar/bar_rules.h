@@ -38,6 +38,12 @@ int CuttingPoints(float lastFill);
 // Points of a cooker from the shown cursor position.
 int GaugePoints(float shownCursorX);
 
+// Digits after the point in the shortest text that reads back as `value`,
+// written plainly or with an exponent, whichever is shorter (plain on a tie);
+// 0 when it takes an exponent. Built on printf, which every standard library
+// has for floats (the browser's libc++ has no float to_chars).
+int ShortestDecimalPlaces(float value);
+
 // The language tables' keys of a recipe row's and a dressing row's text.
 std::string RecipeTextKey(int cookType);  // empty for a cook type outside 1..3
 std::string FlavorTextKey(int flavorIdx);

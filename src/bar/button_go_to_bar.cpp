@@ -23,7 +23,7 @@ std::int64_t SecondsBetween(Clock::TimePoint from, Clock::TimePoint to) {
 }  // namespace
 
 void ButtonGoToBar::Start() {
-    if (auto* gm = GameManager::Instance()) gm->OnBarLeft.Add(this, &ButtonGoToBar::ResetFromBegining);
+    if (auto* gm = GameManager::Instance()) Listen(gm->OnBarLeft, &ButtonGoToBar::ResetFromBegining);
     lastFeedTime = UserData::LoadTimeOfKey(kBonusKey);
     if (UserData::IsBarTutorial() == 1) {
         isWaitingDone = true;

@@ -30,7 +30,7 @@ std::array<bool, 10> UnlockedCrops() {
 }  // namespace
 
 void CaseManager::Start() {
-    if (auto* gm = GameManager::Instance()) gm->OnSwitchScene.Add(this, &CaseManager::SwitchScene);
+    if (auto* gm = GameManager::Instance()) Listen(gm->OnSwitchScene, &CaseManager::SwitchScene);
 }
 
 void CaseManager::OnEnable() {

@@ -1,6 +1,5 @@
 #include "bar/food_review.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 
@@ -197,15 +196,7 @@ void FoodReview::Inspect(Inspector& out) const {
 // ---------------------------------------------------------------- draws
 
 bool ProbabilityCalclator::DetectFromPercent(float percent) {
-    char text[64];
-    const auto [end, ec] = std::to_chars(text, text + sizeof text, percent);
-    int decimals = 0;
-    if (ec == std::errc()) {
-        const std::string s(text, end);
-        const auto dot = s.find('.');
-        if (dot != std::string::npos && dot > 0 && s.find('e') == std::string::npos)
-            decimals = static_cast<int>(s.size() - dot - 1);
-    }
+    int decimals = bar::ShortestDecimalPlaces(percent);
     // Past six places the chance cannot be told apart, and the scale would overflow.
     decimals = std::min(decimals, 6);
     std::int64_t c = 1;

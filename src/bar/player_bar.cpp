@@ -193,6 +193,10 @@ void PlayerBar::ChangeToBowl() {
     });
 }
 
+void PlayerBar::Start() {
+    if (cameraSwitcher) Listen(cameraSwitcher->OnBackToBasic, &PlayerBar::RestartSelectFruit);
+}
+
 void PlayerBar::RestartSelectFruit() {
     isCutting = false;
     countFruit = 0;

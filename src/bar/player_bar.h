@@ -40,6 +40,7 @@ public:
     bool callRotate = false;
 
     int GetCountFruit() const { return countFruit; }
+    void Start() override;
     void Update() override;
     void SelectedFruitDone() { ChangeToCutting(); }
     void ChangeToCutting();

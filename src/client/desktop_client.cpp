@@ -18,8 +18,7 @@
 #include "client/redraw_gate.h"
 #include "client/sdl_window.h"
 #include "client/ui_renderer.h"
-#include "client/world_renderer.h"
-#include "client/world_target.h"
+#include "client/world_pass.h"
 #include "core/game_manager.h"
 #include "core/title_manager.h"
 #include "headless/headless_driver.h"
@@ -121,8 +120,8 @@ void ApplyView(const std::string& view) {
         if (auto* gm = GameManager::Instance()) gm->OnButtonStoreClick();
 }
 
-// Each line goes through the same operations as the headless driver; a
-// refused line is logged and the rest still run.
+}  // namespace
+
 void RunScript(GameApp& game, const std::string& path) {
     std::ifstream in(path);
     if (!in) {
@@ -142,8 +141,6 @@ void RunScript(GameApp& game, const std::string& path) {
         if (!answer.value("ok", false)) Log::Warn("script line refused: " + line + " -> " + answer.dump());
     }
 }
-
-}  // namespace
 
 int RunDesktop(const ClientOptions& options) {
     SdlSession sdl;
@@ -181,8 +178,7 @@ int RunDesktop(const ClientOptions& options) {
     GameApp game(gameOptions);
     if (auto* audio = game.App().GetSubsystem<AudioSystem>()) UseDeviceAudio(*audio);
     PointerRouter pointer(*game.App().GetSubsystem<InputSystem>(), window.get());
-    WorldRenderer world;
-    WorldTarget worldTarget(options.worldPixelBudget);
+    WorldPass world(options.worldPixelBudget);
     UiRenderer ui;
     if (!world.Ready() || !ui.Ready()) return 2;
     if (!ui.Font().Loaded()) Log::Warn("texts are not drawn: no font");
@@ -193,10 +189,8 @@ int RunDesktop(const ClientOptions& options) {
     game.Frame(0.0f);
     ApplyView(options.view);
     if (!options.script.empty()) RunScript(game, options.script);
-    const PixelSize warmSize = worldTarget.Begin({width, height});
-    world.WarmUp(warmSize.width, warmSize.height);
-    world.Draw(game.App().GetScene(), 0.0f, 0.0f, warmSize.width, warmSize.height);
-    worldTarget.Present();
+    world.WarmUp({width, height});
+    world.Draw(game.App().GetScene(), 0.0f, 0.0f, {width, height});
     ui.WarmUp();
     ui.Draw(game.App().GetScene(), width, height);
     glFinish();
@@ -264,9 +258,7 @@ int RunDesktop(const ClientOptions& options) {
             PaceFrame(frameStart);
             continue;
         }
-        const PixelSize worldSize = worldTarget.Begin({width, height});
-        world.Draw(game.App().GetScene(), sinceDrawn, static_cast<float>(time), worldSize.width, worldSize.height);
-        worldTarget.Present();
+        world.Draw(game.App().GetScene(), sinceDrawn, static_cast<float>(time), {width, height});
         sinceDrawn = 0.0f;
         const auto worldDone = Clock::now();
         ui.Draw(game.App().GetScene(), width, height);
@@ -294,8 +286,8 @@ int RunDesktop(const ClientOptions& options) {
     Log::Info("frames: " + std::to_string(framesStepped) + " stepped, " + std::to_string(framesDrawn) + " drawn");
     if (options.benchRender > 0) {
         stats.Print();
-        std::printf("last frame: %d draw calls, %d instances, %ld triangles\n", world.LastDrawCalls(), world.LastInstances(),
-                    world.LastTriangles());
+        std::printf("last frame: %d draw calls, %d instances, %ld triangles\n", world.World().LastDrawCalls(),
+                    world.World().LastInstances(), world.World().LastTriangles());
     }
     game.Quit();
     return 0;

@@ -29,4 +29,8 @@ struct ClientOptions {
 
 int RunDesktop(const ClientOptions& options);
 
+// Runs each line of the script file through the same operations as the
+// headless driver; a refused line is logged and the rest still run.
+void RunScript(GameApp& game, const std::string& path);
+
 }  // namespace vt::client

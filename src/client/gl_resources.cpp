@@ -25,6 +25,18 @@ GLuint Compile(GLenum kind, const char* source, std::string& error) {
 
 }  // namespace
 
+GlTexture MakeColorTexture(int width, int height) {
+    GlTexture texture = MakeTexture();
+    glBindTexture(GL_TEXTURE_2D, texture.Id());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return texture;
+}
+
 GlProgram BuildProgram(const char* vertexSource, const char* fragmentSource, std::string& error) {
     const GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, error);
     if (vs == 0) return {};

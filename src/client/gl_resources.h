@@ -39,27 +39,32 @@ struct BufferDeleter { void operator()(GLuint id) const { glDeleteBuffers(1, &id
 struct VertexArrayDeleter { void operator()(GLuint id) const { glDeleteVertexArrays(1, &id); } };
 struct TextureDeleter { void operator()(GLuint id) const { glDeleteTextures(1, &id); } };
 struct ProgramDeleter { void operator()(GLuint id) const { glDeleteProgram(id); } };
+struct FramebufferDeleter { void operator()(GLuint id) const { glDeleteFramebuffers(1, &id); } };
+struct RenderbufferDeleter { void operator()(GLuint id) const { glDeleteRenderbuffers(1, &id); } };
 
 using GlBuffer = GlHandle<BufferDeleter>;
 using GlVertexArray = GlHandle<VertexArrayDeleter>;
 using GlTexture = GlHandle<TextureDeleter>;
 using GlProgram = GlHandle<ProgramDeleter>;
+using GlFramebuffer = GlHandle<FramebufferDeleter>;
+using GlRenderbuffer = GlHandle<RenderbufferDeleter>;
 
-inline GlBuffer MakeBuffer() {
+// A new object from the glGen* call of its kind.
+template <typename Deleter>
+GlHandle<Deleter> Generate(void (*gen)(GLsizei, GLuint*)) {
     GLuint id = 0;
-    glGenBuffers(1, &id);
-    return GlBuffer(id);
+    gen(1, &id);
+    return GlHandle<Deleter>(id);
 }
-inline GlVertexArray MakeVertexArray() {
-    GLuint id = 0;
-    glGenVertexArrays(1, &id);
-    return GlVertexArray(id);
-}
-inline GlTexture MakeTexture() {
-    GLuint id = 0;
-    glGenTextures(1, &id);
-    return GlTexture(id);
-}
+inline GlBuffer MakeBuffer() { return Generate<BufferDeleter>(glGenBuffers); }
+inline GlVertexArray MakeVertexArray() { return Generate<VertexArrayDeleter>(glGenVertexArrays); }
+inline GlTexture MakeTexture() { return Generate<TextureDeleter>(glGenTextures); }
+inline GlFramebuffer MakeFramebuffer() { return Generate<FramebufferDeleter>(glGenFramebuffers); }
+inline GlRenderbuffer MakeRenderbuffer() { return Generate<RenderbufferDeleter>(glGenRenderbuffers); }
+
+// An RGBA8 texture of that size, sampled linearly and clamped at its edges:
+// what every offscreen image of the renderer is.
+GlTexture MakeColorTexture(int width, int height);
 
 // Compiles and links; on failure the program is empty and `error` says why.
 GlProgram BuildProgram(const char* vertexSource, const char* fragmentSource, std::string& error);

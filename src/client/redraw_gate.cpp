@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "client/figure_motion.h"
+#include "client/glow_pre_pass.h"
 #include "platform/camera.h"
 #include "platform/render.h"
 #include "platform/ui.h"
@@ -49,8 +50,7 @@ private:
 
 bool Glows(const MeshRenderer& r) {
     const auto g = r.colors.find("_GlowColor");
-    // A glow faded out to opaque black adds nothing to the picture.
-    return g != r.colors.end() && g->second.a > 0.0f && g->second.r + g->second.g + g->second.b > 0.0f;
+    return g != r.colors.end() && GlowShows(g->second);
 }
 
 // A figure told to work, eat, wave or wait swings its limbs in place.

@@ -16,7 +16,7 @@
 #include "client/redraw_gate.h"
 #include "client/sdl_window.h"
 #include "client/ui_renderer.h"
-#include "client/world_renderer.h"
+#include "client/world_pass.h"
 #include "headless/protocol_ops.h"
 #include "platform/audio.h"
 #include "platform/device.h"
@@ -136,6 +136,12 @@ public:
         time_ += dt;
         sinceDrawn_ += dt;
         game_->Frame(dt);
+        if (!scriptRun_) {
+            // The page's script (?script=), after the first game step, as the
+            // desktop's --script.
+            scriptRun_ = true;
+            if (!options_.script.empty()) RunScript(*game_, options_.script);
+        }
         if (watch_->Changed()) SyncSaves();
         lastFrameEnd_ = Clock::now();
         if (game_->App().QuitRequested()) {
@@ -145,7 +151,7 @@ public:
             return;
         }
         if (!redraw_.Wanted(game_->App().GetScene(), width_, height_, input, dt)) return;
-        world_->Draw(game_->App().GetScene(), sinceDrawn_, static_cast<float>(time_), width_, height_);
+        world_->Draw(game_->App().GetScene(), sinceDrawn_, static_cast<float>(time_), {width_, height_});
         sinceDrawn_ = 0.0f;
         ui_->Draw(game_->App().GetScene(), width_, height_);
         lastFrameEnd_ = Clock::now();
@@ -224,7 +230,7 @@ private:
         if (auto* audio = game_->App().GetSubsystem<AudioSystem>()) UseDeviceAudio(*audio);
         ops_ = std::make_unique<headless::ProtocolOps>(*game_);
         pointer_ = std::make_unique<PointerRouter>(*game_->App().GetSubsystem<InputSystem>(), window_.get());
-        world_ = std::make_unique<WorldRenderer>();
+        world_ = std::make_unique<WorldPass>(0);
         ui_ = std::make_unique<UiRenderer>();
         if (!world_->Ready() || !ui_->Ready()) Log::Error("the renderer did not start");
         if (!ui_->Font().Loaded()) Log::Warn("texts are not drawn: no font");
@@ -267,7 +273,7 @@ private:
     std::unique_ptr<GameApp> game_;
     std::unique_ptr<headless::ProtocolOps> ops_;
     std::unique_ptr<PointerRouter> pointer_;
-    std::unique_ptr<WorldRenderer> world_;
+    std::unique_ptr<WorldPass> world_;
     std::unique_ptr<UiRenderer> ui_;
     std::unique_ptr<SaveWatch> watch_;
     RedrawGate redraw_;
@@ -276,6 +282,7 @@ private:
     float sinceDrawn_ = 0.0f;
     bool hidden_ = false;
     bool quit_ = false;
+    bool scriptRun_ = false;
     int width_ = 0, height_ = 0;
     int framesDrawn_ = 0;
     Clock::time_point frameStart_{}, lastFrameEnd_{};

@@ -10,6 +10,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "client/figure_motion.h"
+#include "client/glow_pre_pass.h"
 #include "platform/camera.h"
 #include "platform/log.h"
 #include "platform/render.h"
@@ -23,6 +24,8 @@ namespace {
 constexpr const char* kFigureDefine = "#define FIGURE 1\n";
 // The guide arrow paints its own scrolling chevrons; no other mesh pays for them.
 constexpr const char* kGuideDefine = "#define GUIDE 1\n";
+// The glow's pre-pass draws the glowing objects flat in their glow colour.
+constexpr const char* kGlowDefine = "#define GLOW 1\n";
 constexpr const char* kWorldVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -100,8 +103,11 @@ void main() {
     vec3 ambient = mix(GROUND_AMBIENT, SKY_AMBIENT, hemi);
     vec4 base = aColor * iTint;
     vec3 c = base.rgb * (ambient + d * SUN);
-    c += iGlow.rgb * iGlow.a * (0.55 + 0.45 * sin(uTime * 5.0));
     vColor = vec4(c, base.a);
+#ifdef GLOW
+    // The glow's pre-pass: the object flat in its current glow colour.
+    vColor = vec4(iGlow.rgb, 1.0);
+#endif
     vMaterial = iMaterial;
 #ifdef GUIDE
     vScroll = iAnim.xy;
@@ -183,6 +189,9 @@ std::string LightDefines() {
     return Vec3Define("SKY_AMBIENT", kSkyAmbient) + Vec3Define("GROUND_AMBIENT", kGroundAmbient) + Vec3Define("SUN", kSun);
 }
 
+// How much brighter than lit the particles are drawn.
+constexpr float kParticleBrightness = 1.25f;
+
 // What shows where no ground is under the view.
 const glm::vec3 kNoGround(0.55f, 0.80f, 0.45f);
 
@@ -242,6 +251,14 @@ WorldRenderer::WorldRenderer() {
     const std::string guideVs = std::string(kWorldFsHead) + LightDefines() + kGuideDefine + kWorldVs;
     guideProgram_ = BuildProgram(guideVs.c_str(), (std::string(kWorldFsHead) + kGuideDefine + kWorldFs).c_str(), error);
     if (!guideProgram_) Log::Error("guide arrow shader: " + error);
+    const std::string glowVs = std::string(kWorldFsHead) + LightDefines() + kGlowDefine + kWorldVs;
+    const std::string glowFigureVs = std::string(kWorldFsHead) + LightDefines() + kGlowDefine + kFigureDefine + kWorldVs;
+    glowProgram_ = BuildProgram(glowVs.c_str(), (std::string(kWorldFsHead) + kWorldFs).c_str(), error);
+    if (!glowProgram_) Log::Error("glow shader: " + error);
+    glowCutAwayProgram_ = BuildProgram(glowVs.c_str(), (std::string(kWorldFsHead) + kCutAwayDefine + kWorldFs).c_str(), error);
+    if (!glowCutAwayProgram_) Log::Error("glow cut-away shader: " + error);
+    glowFigureProgram_ = BuildProgram(glowFigureVs.c_str(), (std::string(kWorldFsHead) + kWorldFs).c_str(), error);
+    if (!glowFigureProgram_) Log::Error("glow figure shader: " + error);
     shadowProgram_ = BuildProgram(kShadowVs, kShadowFs, error);
     if (!shadowProgram_) Log::Error("shadow shader: " + error);
 
@@ -414,7 +431,8 @@ void WorldRenderer::BeginPass(int width, int height) {
 
 void WorldRenderer::SetViewUniforms(const glm::mat4& viewProj, float time) {
     const glm::vec3 light = SunDirection();
-    for (const GlProgram* p : {&program_, &cutAwayProgram_, &figureProgram_, &guideProgram_}) {
+    for (const GlProgram* p : {&program_, &cutAwayProgram_, &figureProgram_, &guideProgram_, &glowProgram_,
+                               &glowCutAwayProgram_, &glowFigureProgram_}) {
         if (!*p) continue;
         glUseProgram(p->Id());
         glUniformMatrix4fv(glGetUniformLocation(p->Id(), "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
@@ -458,17 +476,16 @@ void WorldRenderer::WarmUp(int width, int height) {
 }
 
 void WorldRenderer::Draw(Scene& scene, float dt, float time, int width, int height) {
-    drawCalls_ = 0;
-    instances_ = 0;
-    triangles_ = 0;
-    unflushedTriangles_ = 0;
-    glViewport(0, 0, width, height);
+    Collect(scene, dt);
+    Render(time, width, height);
+}
+
+void WorldRenderer::Collect(Scene& scene, float dt) {
+    for (auto& [key, list] : glowing_) list.clear();
+    hasGlow_ = false;
     Camera* cam = Camera::Main();
-    if (!Ready() || cam == nullptr) {
-        glClearColor(kNoGround.r, kNoGround.g, kNoGround.b, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        return;
-    }
+    haveView_ = Ready() && cam != nullptr;
+    if (!haveView_) return;
     // The ground under the middle of the view is painted by the clear, not
     // drawn: its top would cover the whole screen.
     std::optional<glm::vec3> backdrop;
@@ -513,6 +530,10 @@ void WorldRenderer::Draw(Scene& scene, float dt, float time, int width, int heig
         if (mesh.guide) inst.anim = {r->textureOffset.y - std::floor(r->textureOffset.y), r->textureScale.y, 0.0f, 0.0f};
         if (!r->colors.empty())
             if (auto g = r->colors.find("_GlowColor"); g != r->colors.end()) inst.glow = ToVec(g->second);
+        if (inst.glow.a > 0.0f && GlowShows({inst.glow.r, inst.glow.g, inst.glow.b, inst.glow.a})) {
+            glowing_[GroupKey{&mesh, arc < 0.999f || cutoff > 0.001f}].push_back(inst);
+            hasGlow_ = true;
+        }
         if (mesh.figure) {
             Track t;
             if (auto it = tracks_.find(&o); it != tracks_.end()) t = it->second;
@@ -547,8 +568,24 @@ void WorldRenderer::Draw(Scene& scene, float dt, float time, int width, int heig
     tracks_ = std::move(tracks);
     FreeReleasedMeshes();
     UpdateParticles(scene, dt);
-    const glm::vec3 clear = backdrop.value_or(kNoGround);
-    glClearColor(clear.r, clear.g, clear.b, 1.0f);
+    clear_ = backdrop.value_or(kNoGround);
+    viewProj_ = viewProj;
+    orthographic_ = cam->orthographic;
+}
+
+void WorldRenderer::Render(float time, int width, int height) {
+    drawCalls_ = 0;
+    instances_ = 0;
+    triangles_ = 0;
+    unflushedTriangles_ = 0;
+    glViewport(0, 0, width, height);
+    if (!haveView_) {
+        glClearColor(kNoGround.r, kNoGround.g, kNoGround.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    const glm::mat4& viewProj = viewProj_;
+    glClearColor(clear_.r, clear_.g, clear_.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     BeginPass(width, height);
@@ -557,7 +594,7 @@ void WorldRenderer::Draw(Scene& scene, float dt, float time, int width, int heig
     // behind before it is shaded and written.
     const glm::vec4 depthRow(viewProj[0][3], viewProj[1][3], viewProj[2][3], viewProj[3][3]);
     const glm::vec4 zRow(viewProj[0][2], viewProj[1][2], viewProj[2][2], viewProj[3][2]);
-    const glm::vec4 row = cam->orthographic ? zRow : depthRow;
+    const glm::vec4 row = orthographic_ ? zRow : depthRow;
     auto depthOf = [&](const Instance& i) { return glm::dot(row, i.model[3]); };
     for (auto* groups : {&standing_, &flat_})
         for (auto& [key, group] : *groups) {
@@ -613,8 +650,10 @@ void WorldRenderer::Draw(Scene& scene, float dt, float time, int width, int heig
         bits.reserve(particles_.size());
         for (const auto& p : particles_) {
             const float s = p.size * std::min(1.0f, p.life * 3.0f);
-            bits.push_back({glm::scale(glm::translate(glm::mat4(1.0f), p.position), glm::vec3(s)), p.color, glm::vec4(0),
-                            glm::vec4(1, 0, 0, 0), glm::vec4(p.color.r, p.color.g, p.color.b, 0.3f)});
+            // A little brighter than lit, so the bits sparkle against the scene.
+            const glm::vec4 bright(glm::vec3(p.color) * kParticleBrightness, p.color.a);
+            bits.push_back({glm::scale(glm::translate(glm::mat4(1.0f), p.position), glm::vec3(s)), bright, glm::vec4(0),
+                            glm::vec4(1, 0, 0, 0), glm::vec4(0)});
         }
         glUseProgram(program_.Id());
         glEnable(GL_BLEND);
@@ -622,6 +661,53 @@ void WorldRenderer::Draw(Scene& scene, float dt, float time, int width, int heig
     }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
+}
+
+const GlProgram& WorldRenderer::GlowProgramFor(const GroupKey& key) const {
+    return key.first->figure && glowFigureProgram_ ? glowFigureProgram_ : key.second && glowCutAwayProgram_ ? glowCutAwayProgram_ : glowProgram_;
+}
+
+void WorldRenderer::BeginGlowPass(int width, int height) {
+    BeginPass(width, height);
+    glDisable(GL_BLEND);
+    // Tested against the world's depth but not written: what stands in front
+    // hides the glow. Pulled a little towards the eye, so the object's own
+    // faces pass against the depth they left in the world pass.
+    glDepthMask(GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
+}
+
+void WorldRenderer::EndGlowPass() {
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+}
+
+void WorldRenderer::DrawGlowing(int width, int height) {
+    if (!hasGlow_ || !glowProgram_) return;
+    BeginGlowPass(width, height);
+    SetViewUniforms(viewProj_, 0.0f);
+    for (const auto& [key, list] : glowing_) {
+        if (list.empty()) continue;
+        glUseProgram(GlowProgramFor(key).Id());
+        DrawGroup(*key.first, list);
+    }
+    EndGlowPass();
+}
+
+void WorldRenderer::WarmUpGlow(int width, int height) {
+    if (!Ready() || !glowProgram_) return;
+    BeginGlowPass(width, height);
+    SetViewUniforms(glm::mat4(1.0f), 0.0f);
+    const std::vector<Instance> none(1, Instance{glm::mat4(0.0f), glm::vec4(1), glm::vec4(0), glm::vec4(1, 0, 0, 0), glm::vec4(1)});
+    for (const GlProgram* p : {&glowProgram_, &glowCutAwayProgram_, &glowFigureProgram_}) {
+        if (!*p) continue;
+        glUseProgram(p->Id());
+        DrawGroup(particleCube_, none);
+    }
+    EndGlowPass();
 }
 
 }  // namespace vt::client

@@ -42,8 +42,22 @@ public:
     // shader variant the pass uses, by drawing nothing with each into the bound
     // framebuffer, so the first frames pay for neither.
     void WarmUp(int width, int height);
-    // Draws the scene through its main camera into the bound framebuffer.
+    // Draws the scene through its main camera into the bound framebuffer:
+    // Collect, then Render.
     void Draw(Scene& scene, float dt, float time, int width, int height);
+    // Gathers what the frame draws (and steps the figures' motions and the
+    // particles by `dt`) without touching GL state.
+    void Collect(Scene& scene, float dt);
+    // Draws what Collect gathered into the bound framebuffer.
+    void Render(float time, int width, int height);
+    // Whether anything Collect gathered glows ("_GlowColor" adds light).
+    bool HasGlow() const { return hasGlow_; }
+    // The glow's pre-pass: the glowing instances flat in their glow colour,
+    // into the bound framebuffer, tested against its depth (the world's)
+    // without writing it.
+    void DrawGlowing(int width, int height);
+    // Compiles the pre-pass's variants in its state, for the bound target.
+    void WarmUpGlow(int width, int height);
     int LastDrawCalls() const { return drawCalls_; }
     int LastInstances() const { return instances_; }
     long LastTriangles() const { return triangles_; }
@@ -75,6 +89,7 @@ private:
     };
 
     using GroupKey = std::pair<GpuMesh*, bool>;  // mesh, cut-away variant
+    const GlProgram& GlowProgramFor(const GroupKey& key) const;
     struct Group {
         std::vector<Instance> list;
         bool translucent = false;
@@ -88,9 +103,12 @@ private:
     void DrawGroup(GpuMesh& mesh, const std::vector<Instance>& list);
     void UpdateParticles(Scene& scene, float dt);
     void BeginPass(int width, int height);
+    void BeginGlowPass(int width, int height);
+    void EndGlowPass();
     void SetViewUniforms(const glm::mat4& viewProj, float time);
 
     GlProgram program_, cutAwayProgram_, figureProgram_, guideProgram_, shadowProgram_;
+    GlProgram glowProgram_, glowCutAwayProgram_, glowFigureProgram_;
     GLint uShadowViewProj_ = -1;
     std::unordered_map<std::string, GpuMesh> meshes_;
     struct Uploaded {
@@ -105,6 +123,13 @@ private:
     // Kept between frames so steady frames reuse their lists' memory.
     std::map<GroupKey, Group> flat_, standing_;
     std::vector<Instance> shadows_;
+    std::map<GroupKey, std::vector<Instance>> glowing_;
+    bool hasGlow_ = false;
+    // What Collect leaves for Render.
+    bool haveView_ = false;
+    glm::mat4 viewProj_{1.0f};
+    bool orthographic_ = false;
+    glm::vec3 clear_{0.0f};
     std::map<const ParticleEffect*, int> seenPlays_;
     std::unordered_map<const SceneObject*, Track> tracks_;
     int drawCalls_ = 0;

@@ -16,9 +16,9 @@ class AudioManager : public SingletonComponent<T> {
 public:
     void Start() override {
         _isMute = UserData::IsMute();
-        UserData::OnChangeMuteSetting.Add(this, &AudioManager::SetIsMute);
+        this->Listen(UserData::OnChangeMuteSetting, &AudioManager::SetIsMute);
         _isMuteBGM = UserData::IsMuteBGM();
-        UserData::OnChangeMuteBGMSetting.Add(this, &AudioManager::SetIsMuteBGM);
+        this->Listen(UserData::OnChangeMuteBGMSetting, &AudioManager::SetIsMuteBGM);
     }
 
     virtual void SetIsMute(bool isMute) { _isMute = isMute; }

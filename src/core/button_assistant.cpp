@@ -8,11 +8,7 @@ namespace vt {
 void ButtonAssistant::Awake() {
     _button = Object().GetComponent<UIButton>();
     _sprite = Object().GetComponent<UISprite>();
-    if (_button) _button->onClick.Add(this, &ButtonAssistant::Pressed);
-}
-
-void ButtonAssistant::OnDestroy() {
-    if (_button) _button->onClick.Remove(this, &ButtonAssistant::Pressed);
+    if (_button) Listen(_button->onClick, &ButtonAssistant::Pressed);
 }
 
 void ButtonAssistant::OnClick() {

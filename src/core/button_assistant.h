@@ -9,7 +9,6 @@ namespace vt {
 class ButtonAssistant : public Component {
 public:
     void Awake() override;
-    void OnDestroy() override;
     virtual void OnClick();
 
     Ref<UIButton> _button;

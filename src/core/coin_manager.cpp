@@ -10,11 +10,9 @@
 namespace vt {
 
 void CoinManager::OnEnable() {
-    UserData::OnUpdateCoin.Add(this, &CoinManager::ChangeCoin);
+    ListenWhileEnabled(UserData::OnUpdateCoin, &CoinManager::ChangeCoin);
     ChangeCoin(UserData::Coins());
 }
-
-void CoinManager::OnDisable() { UserData::OnUpdateCoin.Remove(this, &CoinManager::ChangeCoin); }
 
 void CoinManager::ChangeCoin(int) {
     if (CoinText) CoinText->SetText(Define::ConvertCoinView(UserData::Coins(), 2));

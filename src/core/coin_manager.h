@@ -11,7 +11,6 @@ public:
     Ref<UISprite> CoinIcon;
 
     void OnEnable() override;
-    void OnDisable() override;
     void ChangeCoin(int value);
     void ShowCoin(bool show);
     void UpdateCoin(int value);

@@ -47,12 +47,7 @@ void DebugAddCoin::OnClick() {
 void DebugGameLevel::Start() {
     LiftToParent(myLabel.Get(), Object());
     ShowLevel(UserData::GameLevel());
-    UserData::OnUpdateGameLevel.Add(this, &DebugGameLevel::ShowLevel);
-}
-
-void DebugGameLevel::OnDestroy() {
-    UserData::OnUpdateGameLevel.Remove(this, &DebugGameLevel::ShowLevel);
-    ButtonAssistant::OnDestroy();
+    Listen(UserData::OnUpdateGameLevel, &DebugGameLevel::ShowLevel);
 }
 
 void DebugGameLevel::OnClick() {

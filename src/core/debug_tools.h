@@ -37,7 +37,6 @@ public:
     Ref<UILabel> myLabel;
     void Start() override;
     void OnClick() override;
-    void OnDestroy() override;
 
 private:
     void ShowLevel(int level);

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/device.h"
 #include "presentation/localization.h"
 
 namespace vt {
@@ -53,11 +52,9 @@ std::string Shorten(int value, int unit, int roundValue, const char* suffix) {
 }  // namespace
 
 // The language the player sees: the saved choice, else the system's.
-bool Define::IsJapanese() { return Localization::Current() == Language::Japanese; }
+bool Define::IsJapanese() { return Localization::IsJapanese(); }
 
-bool Define::IsIphoneX() {
-    return static_cast<float>(Screen::Height()) / static_cast<float>(Screen::Width()) > 2.0f;
-}
+bool Define::IsIphoneX() { return IsTallScreen(); }
 
 Color Define::HexToColor(std::string_view hex) {
     std::string digits(hex);

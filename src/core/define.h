@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/color.h"
+#include "presentation/screen_shape.h"
 
 namespace vt {
 
@@ -17,7 +18,7 @@ public:
     static constexpr const char* SE_BUTTON = "Click";
     static constexpr const char* SE_POPUP = "buble04";
     // UI units the head-up display moves down on a tall screen.
-    static constexpr float IPHONE_X_TOP_Y = 70.0f;
+    static constexpr float IPHONE_X_TOP_Y = kTallScreenTopShift;
     // Entry L - 1 is the price of the stall of level L.
     static constexpr std::array<int, 12> UNLOCK_NEW_STALL_PRICE = {
         100, 1000, 3000, 5000, 10000, 20000, 30000, 50000, 100000, 300000, 500000, 1000000};

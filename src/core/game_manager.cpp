@@ -7,15 +7,17 @@
 #include "core/user_data.h"
 #include "platform/settings_store.h"
 #include "platform/tween.h"
+#include "presentation/localization.h"
 #include "presentation/localized_text.h"
 #include "services/ads_manager.h"
 
 namespace vt {
 
 void GameManager::Init() {
-    UserData::OnUpdateGameLevel.Add(this, &GameManager::UpdateGameLevel);
+    Localization::SetJapaneseFont(japaneseFont);
+    Listen(UserData::OnUpdateGameLevel, &GameManager::UpdateGameLevel);
     UpdateGameLevel(UserData::GameLevel());
-    OnSwitchScene.Add(this, &GameManager::SwitchScene);
+    Listen(OnSwitchScene, &GameManager::SwitchScene);
 }
 
 void GameManager::Start() {
@@ -34,7 +36,7 @@ void GameManager::OnButtonStoreClick() {
 
 void GameManager::AskInterstitialThen(void (GameManager::*finish)()) {
     SEManager::PlayIfAny(Define::SE_BUTTON);
-    AdsManager::InterAdClose.Add(this, finish);
+    interAdClose_ = AdsManager::InterAdClose.Connect(this, finish);
     if (auto* ads = AdsManager::Instance()) {
         ads->ShowInterstitial();
     } else {
@@ -43,7 +45,7 @@ void GameManager::AskInterstitialThen(void (GameManager::*finish)()) {
 }
 
 void GameManager::FinishedInterStoreClick() {
-    AdsManager::InterAdClose.Remove(this, &GameManager::FinishedInterStoreClick);
+    interAdClose_.Disconnect();
     EnterStore();
 }
 
@@ -68,7 +70,7 @@ void GameManager::OnButtonFarmClick() {
 }
 
 void GameManager::FinishedInterFarmClick() {
-    AdsManager::InterAdClose.Remove(this, &GameManager::FinishedInterFarmClick);
+    interAdClose_.Disconnect();
     EnterFarm();
 }
 

@@ -85,6 +85,8 @@ private:
     // Plays the button sound and asks for an interstitial; `finish` runs when
     // its flow ends (at once when no ad is shown).
     void AskInterstitialThen(void (GameManager::*finish)());
+    // The pending interstitial's end, held until it arrives.
+    Connection interAdClose_;
     void FinishedInterStoreClick();
     void FinishedInterFarmClick();
     void EnterStore();

@@ -30,7 +30,7 @@ void MainManager::Init() {
     auto* analytics = scene.CreateObject("AnalyticController", &Object());
     analytics->AddComponent<InitTracking>();
     analytics->AddComponent<AdsManager>();
-    SceneNavigator::OnSceneCleared().Add(this, &MainManager::WipeIfResetting);
+    Listen(SceneNavigator::OnSceneCleared(), &MainManager::WipeIfResetting);
 }
 
 void MainManager::ResetProgress() {

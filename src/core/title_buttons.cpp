@@ -37,13 +37,8 @@ void TitleToggleButton::RefreshSprite(bool on) {
 }
 
 void TitleButtonLanguage::Start() {
-    Localization::OnLanguageChanged().Add(this, &TitleButtonLanguage::Refresh);
+    Listen(Localization::OnLanguageChanged(), &TitleButtonLanguage::Refresh);
     Refresh(Localization::Current());
-}
-
-void TitleButtonLanguage::OnDestroy() {
-    Localization::OnLanguageChanged().Remove(this, &TitleButtonLanguage::Refresh);
-    ButtonAssistant::OnDestroy();
 }
 
 void TitleButtonLanguage::OnClick() {

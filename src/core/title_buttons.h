@@ -64,7 +64,6 @@ public:
     Language language = Language::Chinese;
     void Start() override;
     void OnClick() override;
-    void OnDestroy() override;
     void Inspect(Inspector& out) const override { out.Field("language", LanguageCode(language)); }
 
 private:

@@ -3,7 +3,7 @@
 namespace vt {
 
 void TitleManager::Start() {
-    if (auto* gm = GameManager::InstanceIfAny()) gm->OnSwitchScene.Add(this, &TitleManager::LeaveTitleOnSwitch);
+    if (auto* gm = GameManager::InstanceIfAny()) Listen(gm->OnSwitchScene, &TitleManager::LeaveTitleOnSwitch);
 }
 
 void TitleManager::HideTitle() {

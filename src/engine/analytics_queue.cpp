@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "engine/sqlite_journal.h"
 #include "platform/clock.h"
 #include "platform/log.h"
 
@@ -59,8 +60,8 @@ bool AnalyticsQueue::Open(const std::string& path) {
     db_.reset(raw);
     if (rc != SQLITE_OK) return false;
     sqlite3_busy_timeout(db_.get(), 2000);
-    // WAL with full sync: a committed event survives the process being killed.
-    return Exec("PRAGMA journal_mode=WAL") && Exec("PRAGMA synchronous=FULL") &&
+    // Full sync: a committed event survives the process being killed.
+    return Exec(engine::kJournalModePragma) && Exec("PRAGMA synchronous=FULL") &&
            Exec("CREATE TABLE IF NOT EXISTS events (id INTEGER PRIMARY KEY AUTOINCREMENT, service TEXT NOT NULL, "
                 "name TEXT NOT NULL, time_ms INTEGER NOT NULL)");
 }

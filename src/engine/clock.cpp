@@ -8,7 +8,7 @@
 namespace vt {
 namespace {
 struct ClockState {
-    std::chrono::system_clock::duration offset{0};
+    Clock::Offset offset{0};
     std::optional<Clock::TimePoint> pinned;
 };
 ClockState& State() {
@@ -20,7 +20,7 @@ ClockState& State() {
 Clock::TimePoint Clock::UtcNow() {
     auto& s = State();
     const auto base = s.pinned ? *s.pinned : std::chrono::system_clock::now();
-    return base + s.offset;
+    return base + std::chrono::floor<std::chrono::microseconds>(s.offset);
 }
 
 std::int64_t Clock::LocalOffsetSeconds(TimePoint utc) {
@@ -30,9 +30,9 @@ std::int64_t Clock::LocalOffsetSeconds(TimePoint utc) {
     return local.tm_gmtoff;
 }
 
-void Clock::Advance(std::chrono::system_clock::duration by) { State().offset += by; }
+void Clock::Advance(Offset by) { State().offset += by; }
 void Clock::Pin(TimePoint utc) {
-    State().pinned = utc;
+    State().pinned = std::chrono::floor<std::chrono::microseconds>(utc);
     State().offset = {};
 }
 void Clock::Unpin() {

@@ -494,6 +494,7 @@ void Scene::DisableComponent(Component* c) {
     if (!c->enabledCalled_) return;
     c->enabledCalled_ = false;
     c->OnDisable();
+    c->enabledConnections_.clear();
     c->StopAllSequences();
     c->DestroySequences();
 }
@@ -511,6 +512,7 @@ void Scene::TearDown(SceneObject* root) {
             if (c->awoken_) c->OnDestroy();
             c->destroyed_ = true;
             c->DestroySequences();
+            c->connections_.clear();
             c->MarkDead();
             ++deadComponents_;
         }
@@ -578,6 +580,7 @@ void Scene::FlushDestroyed() {
             if (c->awoken_) c->OnDestroy();
             c->destroyed_ = true;
             c->DestroySequences();
+            c->connections_.clear();
             c->MarkDead();
             ++deadComponents_;
             dirtyLists_ = true;

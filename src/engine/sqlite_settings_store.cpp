@@ -23,6 +23,7 @@
 
 #include "engine/save_digest.h"
 #include "engine/settings_store_values.h"
+#include "engine/sqlite_journal.h"
 #include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/settings_store.h"
@@ -392,12 +393,12 @@ private:
     }
 
     static std::optional<OpenFailure> Configure(sqlite3* db) {
-        Statement wal(db, "PRAGMA journal_mode=WAL");
+        Statement wal(db, engine::kJournalModePragma);
         if (!wal.Ok()) return FailureFrom(db, wal.PrepareResult(), "journal mode");
         const int rc = wal.Step();
         if (rc != SQLITE_ROW) return FailureFrom(db, rc, "journal mode");
         const auto* mode = reinterpret_cast<const char*>(sqlite3_column_text(wal.Get(), 0));
-        if (mode == nullptr || std::string(mode) != "wal") {
+        if (mode == nullptr || std::string(mode) != engine::kJournalMode) {
             Log::Info(std::string("Settings store runs in journal mode ") + (mode ? mode : "?"));
         }
         wal.Reset();

@@ -44,14 +44,8 @@ void GiftBox::Inspect(Inspector& out) const { out.Field("wasShowPopup", wasShowP
 // ---- The manager --------------------------------------------------------------
 
 void GiftBoxManager::Start() {
-    if (auto* gm = GameManager::InstanceIfAny()) gm->OnSwitchScene.Add(this, &GiftBoxManager::SwitchScene);
-    if (playerStore) playerStore->OnTouchGiftBox.Add(this, &GiftBoxManager::TouchedGiftBox);
-}
-
-void GiftBoxManager::OnDestroy() {
-    if (auto* gm = GameManager::InstanceIfAny()) gm->OnSwitchScene.Remove(this, &GiftBoxManager::SwitchScene);
-    if (playerStore) playerStore->OnTouchGiftBox.Remove(this, &GiftBoxManager::TouchedGiftBox);
-    if (waitingForAd_) AdsManager::RewardVideoComplete.Remove(this, &GiftBoxManager::CallbackSuccess);
+    if (auto* gm = GameManager::InstanceIfAny()) Listen(gm->OnSwitchScene, &GiftBoxManager::SwitchScene);
+    if (playerStore) Listen(playerStore->OnTouchGiftBox, &GiftBoxManager::TouchedGiftBox);
 }
 
 void GiftBoxManager::TouchedGiftBox(SceneObject* touched) {
@@ -101,7 +95,7 @@ void GiftBoxManager::OnButtonOKClicked() {
     SEManager::PlayIfAny(Define::SE_BUTTON);
     if (waitingForAd_) return;
     waitingForAd_ = true;
-    AdsManager::RewardVideoComplete.Add(this, &GiftBoxManager::CallbackSuccess);
+    rewardVideoComplete_ = AdsManager::RewardVideoComplete.Connect(this, &GiftBoxManager::CallbackSuccess);
     if (auto* ads = AdsManager::Instance()) {
         ads->ShowRewardVideo();
     } else {
@@ -110,7 +104,7 @@ void GiftBoxManager::OnButtonOKClicked() {
 }
 
 void GiftBoxManager::CallbackSuccess(bool isSuccess) {
-    AdsManager::RewardVideoComplete.Remove(this, &GiftBoxManager::CallbackSuccess);
+    rewardVideoComplete_.Disconnect();
     waitingForAd_ = false;
     if (isSuccess) {
         StartOffer();

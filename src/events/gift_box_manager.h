@@ -54,7 +54,6 @@ public:
     bool isStartOffer = false;
 
     void Start() override;
-    void OnDestroy() override;
     void Update() override;
     void Inspect(Inspector& out) const override;
 
@@ -78,6 +77,7 @@ private:
     int remaining_ = 0;
     double elapsedSeen_ = 0.0;
     bool waitingForAd_ = false;
+    Connection rewardVideoComplete_;  // while the gift's ad is up
 };
 
 }  // namespace vt

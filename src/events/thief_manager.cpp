@@ -7,12 +7,8 @@
 namespace vt {
 
 void ThiefManager::Start() {
-    if (playerStore) playerStore->OnTouchThief.Add(this, &ThiefManager::TouchedThief);
+    if (playerStore) Listen(playerStore->OnTouchThief, &ThiefManager::TouchedThief);
     ScheduleNext();
-}
-
-void ThiefManager::OnDestroy() {
-    if (playerStore) playerStore->OnTouchThief.Remove(this, &ThiefManager::TouchedThief);
 }
 
 void ThiefManager::ScheduleNext() {

@@ -20,7 +20,6 @@ public:
     Ref<PlayerStore> playerStore;
 
     void Start() override;
-    void OnDestroy() override;
     void CheckStoreTarget();
     // The next decision in 1..5 s.
     void ScheduleNext();

@@ -10,19 +10,11 @@
 namespace vt {
 
 void ItemKho::OnEnable() {
-    if (!subscribed_ && IsValidFieldType(fieldType)) {
-        UserData::OnUpdateStoreOfFarmLevel.Add(this, &ItemKho::UpdateLevel);
-        UserData::OnUpdateKho(fieldType).Add(this, &ItemKho::UpdateAmount);
-        subscribed_ = true;
+    if (IsValidFieldType(fieldType)) {
+        ListenWhileEnabled(UserData::OnUpdateStoreOfFarmLevel, &ItemKho::UpdateLevel);
+        ListenWhileEnabled(UserData::OnUpdateKho(fieldType), &ItemKho::UpdateAmount);
     }
     Redraw();
-}
-
-void ItemKho::OnDisable() {
-    if (!subscribed_) return;
-    UserData::OnUpdateStoreOfFarmLevel.Remove(this, &ItemKho::UpdateLevel);
-    UserData::OnUpdateKho(fieldType).Remove(this, &ItemKho::UpdateAmount);
-    subscribed_ = false;
 }
 
 void ItemKho::UpdateLevel(int) { Redraw(); }

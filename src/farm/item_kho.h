@@ -15,14 +15,12 @@ public:
     Ref<MeshRenderer> fillSprite;
 
     void OnEnable() override;
-    void OnDisable() override;
     void UpdateLevel(int value);
     void UpdateAmount(int value);
     void Inspect(Inspector& out) const override;
 
 private:
     void Redraw();
-    bool subscribed_ = false;
 };
 
 class ItemAmountManager : public Component {

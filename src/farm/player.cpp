@@ -40,10 +40,10 @@ void Player::Start() {
     myState = PlayerState::Normal;
     SetAnim("idle");
     if (auto* gm = GameManager::InstanceIfAny()) {
-        gm->OnSwitchScene.Add(this, &Player::SwitchScene);
+        Listen(gm->OnSwitchScene, &Player::SwitchScene);
         SwitchScene(gm->sceneType);
     }
-    UserData::OnUpdatePlayerSpeedLv.Add(this, &Player::UpdatePlayerSpeedLevel);
+    Listen(UserData::OnUpdatePlayerSpeedLv, &Player::UpdatePlayerSpeedLevel);
     UpdatePlayerSpeedLevel(UserData::PlayerSpeedLv());
     if (UserData::TutorialIndex() < 7) {
         if (storeButton) storeButton->SetActive(false);

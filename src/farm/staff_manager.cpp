@@ -10,7 +10,7 @@ namespace vt {
 
 void StaffManager::Start() {
     started_ = true;
-    UserData::OnStaffUpdate.Add(this, &StaffManager::StaffUpdate);
+    Listen(UserData::OnStaffUpdate, &StaffManager::StaffUpdate);
     // Fields restore their tiles first.
     DelayMethod(this, 1.25f, [this] { LoadStaff(); });
 }

@@ -37,29 +37,20 @@ void ShowRow(farm::Upgrade kind, int level, int& price, const Ref<UILabel>& lvTe
 }  // namespace
 
 void StoreOfFarm::OnEnable() {
-    if (started_) Subscribe(true);
+    if (started_) Subscribe();
 }
 
-void StoreOfFarm::OnDisable() { Subscribe(false); }
+void StoreOfFarm::OnDisable() { subscribed_ = false; }  // the connections end with the disable
 
-void StoreOfFarm::Subscribe(bool on) {
-    if (on == subscribed_) return;
-    subscribed_ = on;
-    if (on) {
-        UserData::OnUpdateStoreOfFarmLevel.Add(this, &StoreOfFarm::UpdateBarnLevel);
-        UserData::OnUnlockedNewField.Add(this, &StoreOfFarm::UnlockedNewField);
-        UserData::OnUpdatePlayerSpeedLv.Add(this, &StoreOfFarm::UpdatePlayerSpeedLevel);
-        UserData::OnUpdateStaffSpeedLv.Add(this, &StoreOfFarm::UpdateStaffSpeedLevel);
-        UserData::OnUpdatePlayerStackLv.Add(this, &StoreOfFarm::UpdatePlayerSTACK);
-        UserData::OnUpdateStaffStackLv.Add(this, &StoreOfFarm::UpdateStaffSTACK);
-    } else {
-        UserData::OnUpdateStoreOfFarmLevel.Remove(this, &StoreOfFarm::UpdateBarnLevel);
-        UserData::OnUnlockedNewField.Remove(this, &StoreOfFarm::UnlockedNewField);
-        UserData::OnUpdatePlayerSpeedLv.Remove(this, &StoreOfFarm::UpdatePlayerSpeedLevel);
-        UserData::OnUpdateStaffSpeedLv.Remove(this, &StoreOfFarm::UpdateStaffSpeedLevel);
-        UserData::OnUpdatePlayerStackLv.Remove(this, &StoreOfFarm::UpdatePlayerSTACK);
-        UserData::OnUpdateStaffStackLv.Remove(this, &StoreOfFarm::UpdateStaffSTACK);
-    }
+void StoreOfFarm::Subscribe() {
+    if (subscribed_) return;
+    subscribed_ = true;
+    ListenWhileEnabled(UserData::OnUpdateStoreOfFarmLevel, &StoreOfFarm::UpdateBarnLevel);
+    ListenWhileEnabled(UserData::OnUnlockedNewField, &StoreOfFarm::UnlockedNewField);
+    ListenWhileEnabled(UserData::OnUpdatePlayerSpeedLv, &StoreOfFarm::UpdatePlayerSpeedLevel);
+    ListenWhileEnabled(UserData::OnUpdateStaffSpeedLv, &StoreOfFarm::UpdateStaffSpeedLevel);
+    ListenWhileEnabled(UserData::OnUpdatePlayerStackLv, &StoreOfFarm::UpdatePlayerSTACK);
+    ListenWhileEnabled(UserData::OnUpdateStaffStackLv, &StoreOfFarm::UpdateStaffSTACK);
 }
 
 int StoreOfFarm::CountNewTask() const {
@@ -92,7 +83,7 @@ void StoreOfFarm::Start() {
     UpdateStaffSpeedLevel(UserData::StaffSpeedLv());
     UpdatePlayerSTACK(UserData::PlayerStackLv());
     UpdateStaffSTACK(UserData::StaffStackLv());
-    Subscribe(true);
+    Subscribe();
 }
 
 void StoreOfFarm::UpdateBarnLevel(int value) {

@@ -66,7 +66,7 @@ public:
     void Inspect(Inspector& out) const override;
 
 private:
-    void Subscribe(bool on);
+    void Subscribe();
     void CountUnlockedFruits();
     void RefreshHireButton();
     int CountNewTask() const;

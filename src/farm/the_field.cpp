@@ -23,10 +23,7 @@ void Show(const Ref<SceneObject>& o, bool v) {
 void TheField::OnEnable() {
     // Subscribed while enabled: the farm is hidden while the store is shown, and
     // the level rises there.
-    if (!subscribed_) {
-        UserData::OnUpdateGameLevel.Add(this, &TheField::UpdateGameLevel);
-        subscribed_ = true;
-    }
+    ListenWhileEnabled(UserData::OnUpdateGameLevel, &TheField::UpdateGameLevel);
     if (started_) UpdateGameLevel(UserData::GameLevel());
 }
 
@@ -35,17 +32,13 @@ void TheField::Start() {
     worldCentre_ = Object().Position();
     if (theFieldGroupStatus) theFieldGroupStatus->ForgetReach();
     if (auto* gm = GameManager::InstanceIfAny()) {
-        gm->OnSpeedUp.Add(this, &TheField::SpeedUp);
+        Listen(gm->OnSpeedUp, &TheField::SpeedUp);
         isSpeedUp = gm->IsSpeedUp;
     }
     ApplyLevel(UserData::GameLevel(), false);
 }
 
 void TheField::OnDisable() {
-    if (subscribed_) {
-        UserData::OnUpdateGameLevel.Remove(this, &TheField::UpdateGameLevel);
-        subscribed_ = false;
-    }
     if (IsActive) SaveAll();
     // The sound's own timer is cancelled with this component's sequences.
     isUnlockingSE = false;

@@ -76,7 +76,6 @@ private:
     void StopUnlockSound();
     std::vector<Ref<TheLand>> landList_;
     bool started_ = false;
-    bool subscribed_ = false;
     SequenceId soundTimer_ = 0;
     glm::vec3 worldCentre_{0.0f};
 };

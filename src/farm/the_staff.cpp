@@ -22,13 +22,13 @@ float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 void TheStaff::Start() {
     myState = PlayerState::Normal;
     SetAnim("idle");
-    UserData::OnUpdateStaffSpeedLv.Add(this, &TheStaff::UpdateStaffSpeedLevel);
+    Listen(UserData::OnUpdateStaffSpeedLv, &TheStaff::UpdateStaffSpeedLevel);
     UpdateStaffSpeedLevel(UserData::StaffSpeedLv());
     const bool jp = Define::IsJapanese();
     if (barnFullTextJP) barnFullTextJP->SetActive(jp);
     if (barnFullTextEN) barnFullTextEN->SetActive(!jp);
     if (auto* gm = GameManager::InstanceIfAny()) {
-        gm->OnSpeedUp.Add(this, &TheStaff::SpeedUp);
+        Listen(gm->OnSpeedUp, &TheStaff::SpeedUp);
         if (gm->IsSpeedUp) SpeedUp(true);
     }
     stack.UpdateStack(fieldType, false);

@@ -63,6 +63,8 @@ int HeadlessDriver::Run(int inputFd, std::ostream& out) {
     char chunk[4096];
     bool eof = false;
     while (!finished_ && !eof && !QuitSignalled()) {
+#ifndef __EMSCRIPTEN__
+        // Waits in short turns, so a termination signal is seen between lines.
         pollfd pfd{inputFd, POLLIN, 0};
         const int ready = ::poll(&pfd, 1, 200);
         if (ready < 0) {
@@ -70,6 +72,9 @@ int HeadlessDriver::Run(int inputFd, std::ostream& out) {
             break;
         }
         if (ready == 0) continue;
+#endif
+        // Under node poll() never reports stdin ready; its read blocks until
+        // a line (or the end of input) comes, which is all the driver needs.
         const ssize_t n = ::read(inputFd, chunk, sizeof chunk);
         if (n < 0) {
             if (errno == EINTR) continue;

@@ -101,8 +101,7 @@ json ProtocolOps::Dispatch(const json& request) {
 
 void ProtocolOps::Frames(int n) {
     // The headless wall clock moves with the frames, so runs are reproducible.
-    constexpr auto kFrame = std::chrono::duration_cast<std::chrono::system_clock::duration>(
-        std::chrono::duration<double>(1.0 / 60.0));
+    constexpr Clock::Offset kFrame = std::chrono::duration<std::int64_t, std::ratio<1, 60>>(1);
     for (int i = 0; i < n; ++i) {
         game_.Frame(1.0f / 60.0f);
         Clock::Advance(kFrame);
@@ -352,8 +351,7 @@ json ProtocolOps::AppEvent(const json& r) {
 json ProtocolOps::ClockOp(const json& r) {
     const double seconds = RequireNumber(r, "advance");
     if (seconds < 0 || seconds > 1e9) throw ProtocolError("advance must be between 0 and 1e9 seconds");
-    Clock::Advance(std::chrono::duration_cast<std::chrono::system_clock::duration>(
-        std::chrono::duration<double>(seconds)));
+    Clock::Advance(std::chrono::duration_cast<Clock::Offset>(std::chrono::duration<double>(seconds)));
     return Ok();
 }
 

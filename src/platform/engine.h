@@ -109,6 +109,20 @@ public:
     void StopAllSequences();
     std::size_t RunningSequenceCount() const;
 
+    // Subscribes one of this component's methods to an event until the
+    // component is destroyed (alone or with its object); the connection is
+    // the component's, so the handler never runs on a dead component.
+    template <typename T, typename R, typename... Params, typename... Args>
+    void Listen(Event<Args...>& event, R (T::*method)(Params...)) {
+        connections_.push_back(event.Connect(Self<T>(), method));
+    }
+    // The same until the component is next disabled (after its OnDisable):
+    // for subscriptions made in OnEnable.
+    template <typename T, typename R, typename... Params, typename... Args>
+    void ListenWhileEnabled(Event<Args...>& event, R (T::*method)(Params...)) {
+        enabledConnections_.push_back(event.Connect(Self<T>(), method));
+    }
+
     // Lifecycle, called by the scene.
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -134,6 +148,11 @@ private:
         Sequence::Handle handle;
         bool cancelled = false;
     };
+    template <typename T>
+    T* Self() {
+        static_assert(std::is_base_of_v<Component, T>, "Listen subscribes the component's own methods");
+        return static_cast<T*>(this);
+    }
     bool TickSequences(const SequenceClock& now);  // true while any remain
     void Compact();
     void DestroySequences();
@@ -149,6 +168,8 @@ private:
     bool cancelledAny_ = false;  // a stop since the last Compact()
     unsigned callbacks_ = 0;
     std::vector<RunningSequence> sequences_;
+    std::vector<Connection> connections_;
+    std::vector<Connection> enabledConnections_;
 };
 
 class SceneObject : public Trackable {

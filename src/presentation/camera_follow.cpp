@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/define.h"
+#include "presentation/screen_shape.h"
 
 namespace vt {
 
@@ -18,8 +18,8 @@ glm::quat CameraFollow::LookRotation(const glm::vec3& forward) {
 void CameraFollow::Start() {
     if (mainCamera) {
         if (isBarScene) {
-            if (Define::IsIphoneX()) mainCamera->orthographicSize = isOhterCamera ? targetCameraIpXAtBarScene : 7.4f;
-        } else if (Define::IsIphoneX()) {
+            if (IsTallScreen()) mainCamera->orthographicSize = isOhterCamera ? targetCameraIpXAtBarScene : 7.4f;
+        } else if (IsTallScreen()) {
             // Tall phones see more of the world around the character.
             mainCamera->orthographicSize = 18.0f;
         }
@@ -62,7 +62,7 @@ void CameraFollow::ResetDecorCamera() {
         SceneObject& cam = mainCamera->Object();
         cam.SetLocalPosition({0.0f, 7.18f, 2.37f});
         cam.SetLocalEulerAngles({55.0f, 0.0f, 0.0f});
-        mainCamera->orthographicSize = Define::IsIphoneX() ? targetCameraIpXAtBarScene : 2.7f;
+        mainCamera->orthographicSize = IsTallScreen() ? targetCameraIpXAtBarScene : 2.7f;
     }
     if (lastCameraObject) {
         lastCameraObject->SetLocalScale({5.0f, 10.0f, 3.9f});

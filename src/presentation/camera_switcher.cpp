@@ -1,6 +1,5 @@
 #include "presentation/camera_switcher.h"
 
-#include "bar/player_bar.h"
 #include "platform/device.h"
 
 namespace vt {
@@ -60,7 +59,7 @@ void CameraSwitcher::BackToBasic() {
     SetAll(NeedHidenAtSteam, true);
     SetAll(NeedHidenAtCutting, true);
     SetAll(NeedHidenAtPan, true);
-    if (auto* player = PlayerBar::InstanceIfAny()) player->RestartSelectFruit();
+    OnBackToBasic.Invoke();
     ShowBasicUI(true);
 }
 

@@ -21,6 +21,9 @@ public:
     // The world camera of the farm and the store: off while the bar is shown,
     // so the bar's camera is the main one for drawing and touches.
     Ref<Camera> worldCamera;
+    // Raised on the way back to the basic view, before its UI shows again, so
+    // the bar's produce pick starts over.
+    Event<> OnBackToBasic;
 
     void Start() override;
     void OnEnable() override;

@@ -44,6 +44,7 @@ void GlowObject::Update() {
 void GlowObject::Inspect(Inspector& out) const {
     out.Field("glowing", targetColor_ == GlowColor);
     out.Field("currentAlpha", currentColor_.a);
+    out.Field("currentColor", glm::vec3(currentColor_.r, currentColor_.g, currentColor_.b));
 }
 
 }  // namespace vt

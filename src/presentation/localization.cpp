@@ -4,7 +4,6 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "core/game_manager.h"
 #include "platform/device.h"
 #include "platform/log.h"
 #include "platform/settings_store.h"
@@ -64,6 +63,7 @@ Language FromSystem() {
 struct State {
     std::optional<Language> chosen;  // the player's choice; none follows the system
     Event<Language> changed;
+    std::string japaneseFont = "NotoSansCJK-JP";
 };
 
 State& LangState() {
@@ -170,9 +170,10 @@ std::string Localization::Format(std::string_view key, const std::vector<std::st
 
 std::string Localization::Font() {
     if (Current() != Language::Japanese) return {};
-    if (auto* gm = GameManager::InstanceIfAny()) return gm->japaneseFont;
-    return "NotoSansCJK-JP";
+    return LangState().japaneseFont;
 }
+
+void Localization::SetJapaneseFont(std::string font) { LangState().japaneseFont = std::move(font); }
 
 Event<Language>& Localization::OnLanguageChanged() { return LangState().changed; }
 

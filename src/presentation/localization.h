@@ -31,6 +31,7 @@ public:
     // The player's choice: saved at once and applied to every text on screen.
     static void Choose(Language language);
     static Language Current();
+    static bool IsJapanese() { return Current() == Language::Japanese; }
     // The text of the key in the current language; a key the language lacks
     // falls back to the Chinese text, then to the key itself (and is logged).
     static std::string Text(std::string_view key);
@@ -43,6 +44,8 @@ public:
     static std::string Format(std::string_view key, const std::vector<std::string>& args);
     // The font the current language needs on labels; empty keeps the label's own.
     static std::string Font();
+    // The Japanese font, as the game's scene data names it.
+    static void SetJapaneseFont(std::string font);
     // Raised after the language changes, so labels rewrite themselves.
     static Event<Language>& OnLanguageChanged();
 

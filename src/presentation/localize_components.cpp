@@ -1,24 +1,19 @@
 #include "presentation/localize_components.h"
 
-#include "core/define.h"
+#include "presentation/localization.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 
 namespace vt {
 
-void FollowsLanguage::Listen() {
+void FollowsLanguage::FollowLanguage() {
     if (listening_) return;
-    Localization::OnLanguageChanged().Add(this, &FollowsLanguage::Changed);
+    Listen(Localization::OnLanguageChanged(), &FollowsLanguage::Changed);
     listening_ = true;
 }
 
-void FollowsLanguage::OnDestroy() {
-    if (listening_) Localization::OnLanguageChanged().Remove(this, &FollowsLanguage::Changed);
-    listening_ = false;
-}
-
 void LocalizeLabel::Awake() {
-    Listen();
+    FollowLanguage();
     Apply();
 }
 
@@ -27,7 +22,7 @@ void LocalizeLabel::Apply() {
         JapanText = Localization::TextIn(Language::Japanese, key);
         EnglishText = Localization::OtherText(key);
     }
-    std::string& text = Define::IsJapanese() ? JapanText : EnglishText;
+    std::string& text = Localization::IsJapanese() ? JapanText : EnglishText;
     for (std::size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1))
         text.replace(at, 2, "\n");
     if (auto* label = Object().GetComponent<UILabel>()) label->SetText(text);
@@ -36,7 +31,7 @@ void LocalizeLabel::Apply() {
 void FastLocalizeLabel::Start() {
     if (auto* label = Object().GetComponent<UILabel>()) ownFont_ = label->Font();
     started_ = true;
-    Listen();
+    FollowLanguage();
     Apply();
 }
 
@@ -46,7 +41,7 @@ void FastLocalizeLabel::Apply() {
         Text_JP = Localization::TextIn(Language::Japanese, key);
         Text_EN = Localization::OtherText(key);
     }
-    const bool japanese = Define::IsJapanese();
+    const bool japanese = Localization::IsJapanese();
     if (auto* label = Object().GetComponent<UILabel>()) {
         label->SetText(japanese ? Text_JP : Text_EN);
         label->SetFont(japanese ? Localization::Font() : ownFont_);
@@ -61,7 +56,7 @@ void FastLocalizeLabel::Apply() {
 void FastLocalizeTextMesh::Start() {
     auto* mesh = Object().GetComponent<TextMesh>();
     if (mesh) ownText_ = mesh->text;
-    Listen();
+    FollowLanguage();
     Apply();
 }
 
@@ -72,7 +67,7 @@ void FastLocalizeTextMesh::Apply() {
         if (jpText)
             if (auto* jp = jpText->GetComponent<TextMesh>()) jp->text = Localization::TextIn(Language::Japanese, key);
     }
-    const bool japanese = Define::IsJapanese();
+    const bool japanese = Localization::IsJapanese();
     // At start, a game in another language leaves the scene as it is.
     if (jpText && (japanese || switched_)) jpText->SetActive(japanese);
     if (mesh && (japanese || switched_ || !key.empty())) mesh->text = japanese ? std::string() : ownText_;
@@ -80,12 +75,12 @@ void FastLocalizeTextMesh::Apply() {
 }
 
 void LocalizeObject::Start() {
-    Listen();
+    FollowLanguage();
     Apply();
 }
 
 void LocalizeObject::Apply() {
-    const bool japanese = Define::IsJapanese();
+    const bool japanese = Localization::IsJapanese();
     if (Popup[0]) Popup[0]->SetActive(japanese);
     if (Popup[1]) Popup[1]->SetActive(!japanese);
 }

@@ -15,8 +15,7 @@ namespace vt {
 // Subscribes its owner to language changes for as long as it lives.
 class FollowsLanguage : public Component {
 protected:
-    void Listen();
-    void OnDestroy() override;
+    void FollowLanguage();
     virtual void Apply() = 0;
 
 private:

@@ -6,17 +6,12 @@ void LocalizedText::Set(std::string key, std::vector<std::string> args) {
     if (!listening_) {
         if (auto* label = Object().GetComponent<UILabel>()) ownFont_ = label->Font();
         if (auto* mesh = Object().GetComponent<TextMesh>()) ownFont_ = mesh->font;
-        Localization::OnLanguageChanged().Add(this, &LocalizedText::OnLanguage);
+        Listen(Localization::OnLanguageChanged(), &LocalizedText::OnLanguage);
         listening_ = true;
     }
     key_ = std::move(key);
     args_ = std::move(args);
     Apply();
-}
-
-void LocalizedText::OnDestroy() {
-    if (listening_) Localization::OnLanguageChanged().Remove(this, &LocalizedText::OnLanguage);
-    listening_ = false;
 }
 
 void LocalizedText::Apply() {

@@ -25,7 +25,6 @@ public:
     void Clear() { key_.clear(); }
     const std::string& Key() const { return key_; }
     void OnEnable() override { Apply(); }
-    void OnDestroy() override;
     void Inspect(Inspector& out) const override { out.Field("key", key_); }
 
 private:

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/define.h"
+#include "presentation/screen_shape.h"
 #include "platform/device.h"
 
 namespace vt {
@@ -55,7 +55,7 @@ void CameraSizeAdjuster::AdjustUI() {
     Camera* cam = Target();
     if (cam == nullptr) return;
     cam->orthographicSize = AspectRate(_basisAspectRateType) * _basisCameraSize / CurrentAspectRate;
-    cam->fieldOfView = Define::IsIphoneX() ? 70.0f : 60.0f;
+    cam->fieldOfView = IsTallScreen() ? 70.0f : 60.0f;
 }
 
 void CameraSizeAdjuster::Start() {
@@ -67,7 +67,7 @@ void CameraSizeAdjuster::Start() {
     } else if (r < 1.5f || IsIpad()) {
         cam->orthographicSize *= 1.3f;
     }
-    cam->fieldOfView = Define::IsIphoneX() ? 70.0f : 60.0f;
+    cam->fieldOfView = IsTallScreen() ? 70.0f : 60.0f;
 }
 
 void CameraSizeAdjuster::Inspect(Inspector& out) const {
@@ -92,8 +92,8 @@ void UIScaleAdjuster::AdjustUI() {
 }
 
 void TopBarIphoneX::Awake() {
-    if (!Define::IsIphoneX()) return;
-    const float d = Define::IPHONE_X_TOP_Y;
+    if (!IsTallScreen()) return;
+    const float d = kTallScreenTopShift;
     ShiftY(ListObject, -d);
     ShiftY(ListObjectMoveUp, d);
     ShiftY(ListObjectMoveUpHalf, d * 0.5f);
@@ -107,10 +107,14 @@ void ForceFixiPhoneXButton::Start() {
     Object().SetLocalPosition(p);
 }
 
+bool IsTallScreen() {
+    return static_cast<float>(Screen::Height()) / static_cast<float>(Screen::Width()) > 2.0f;
+}
+
 SafeAreaInsets SafeAreaInsetsFor(int screenWidth, int screenHeight) {
     if (screenWidth <= 0 || static_cast<float>(screenHeight) / static_cast<float>(screenWidth) <= 2.0f) return {};
     // The home indicator of a notched phone is about 34 of its 812 points high.
-    return {Define::IPHONE_X_TOP_Y, 50.0f};
+    return {kTallScreenTopShift, 50.0f};
 }
 
 UiRect SafeAreaRect() {

@@ -1,11 +1,10 @@
 #include "presentation/ui_hand_tut.h"
 
-#include "core/user_data.h"
 
 namespace vt {
 
 void UIHandTut::Start() {
-    const int step = UserData::TutorialIndex();
+    const int step = CurrentTutorialIndex ? CurrentTutorialIndex() : 0;
     if (step > FirstAtTutIndex && step > SecondAtTutIndex) {
         Object().SetActive(false);
         return;

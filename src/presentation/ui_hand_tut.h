@@ -1,5 +1,7 @@
 #pragma once
 // A pointing hand shown at two tutorial steps and removed once both are past.
+#include <functional>
+
 #include "platform/engine.h"
 #include "platform/ui.h"
 
@@ -10,6 +12,9 @@ public:
     Ref<UISprite> handSprite;
     int FirstAtTutIndex = 0;
     int SecondAtTutIndex = 0;
+    // The tutorial step the player is at, wired by whoever builds the hint to
+    // the saved step, so that the hint does not read the save itself.
+    std::function<int()> CurrentTutorialIndex;
 
     void Start() override;
     void Inspect(Inspector& out) const override {

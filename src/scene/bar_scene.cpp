@@ -23,6 +23,7 @@
 #include "scene/bar_produce_models.h"
 #include "scene/scene_context.h"
 #include "scene/store_builders.h"
+#include "scene/tutorial_glow.h"
 #include "services/popup_view_ads.h"
 #include "store/player_store.h"
 #include "store/the_customer.h"
@@ -258,6 +259,7 @@ DecorManager* BuildDecorSet(Scene& scene, SceneObject* bar) {
         }
         decor->bottles[static_cast<std::size_t>(i)] = bottle;
     }
+    root->AddComponent<BarTutorialGlow>()->decor = decor;
     root->SetActive(false);
     return decor;
 }

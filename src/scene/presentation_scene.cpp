@@ -131,7 +131,7 @@ public:
     Ref<CameraFollow> follow;
     Ref<SceneObject> farmTarget, storeTarget;
     void Start() override {
-        if (auto* gm = GameManager::Instance()) gm->OnSwitchScene.Add(this, &FollowTargetBySceneSwitch::OnSwitch);
+        if (auto* gm = GameManager::Instance()) Listen(gm->OnSwitchScene, &FollowTargetBySceneSwitch::OnSwitch);
     }
     void OnSwitch(GameManager::SceneType type) {
         if (!follow) return;

@@ -42,7 +42,7 @@ void AdsManager::Start() {
         Log::Info("AdsManager: no ad service; every ad flow ends at once");
         return;
     }
-    ads->OnSdkInitialized.Add(this, &AdsManager::OnSdkInitialized);
+    Listen(ads->OnSdkInitialized, &AdsManager::OnSdkInitialized);
     ads->SetSdkKey(service_keys::kAdSdkKey);
     ads->SetUserId(kUserId);
     ads->InitializeSdk();
@@ -65,25 +65,25 @@ void AdsManager::InitializeBannerAds() {
 
 void AdsManager::InitializeInterstitialAds() {
     auto& cb = AdMediation()->Interstitial;
-    cb.OnAdLoaded.Add(this, &AdsManager::OnInterstitialLoaded);
-    cb.OnAdLoadFailed.Add(this, &AdsManager::OnInterstitialLoadFailed);
-    cb.OnAdDisplayed.Add(this, &AdsManager::OnInterstitialDisplayed);
-    cb.OnAdClicked.Add(this, &AdsManager::OnInterstitialClicked);
-    cb.OnAdHidden.Add(this, &AdsManager::OnInterstitialHidden);
-    cb.OnAdDisplayFailed.Add(this, &AdsManager::OnInterstitialDisplayFailed);
+    Listen(cb.OnAdLoaded, &AdsManager::OnInterstitialLoaded);
+    Listen(cb.OnAdLoadFailed, &AdsManager::OnInterstitialLoadFailed);
+    Listen(cb.OnAdDisplayed, &AdsManager::OnInterstitialDisplayed);
+    Listen(cb.OnAdClicked, &AdsManager::OnInterstitialClicked);
+    Listen(cb.OnAdHidden, &AdsManager::OnInterstitialHidden);
+    Listen(cb.OnAdDisplayFailed, &AdsManager::OnInterstitialDisplayFailed);
     LoadInterstitial();
 }
 
 void AdsManager::InitializeRewardedAds() {
     auto& cb = AdMediation()->Rewarded;
-    cb.OnAdLoaded.Add(this, &AdsManager::OnRewardedLoaded);
-    cb.OnAdLoadFailed.Add(this, &AdsManager::OnRewardedLoadFailed);
-    cb.OnAdDisplayed.Add(this, &AdsManager::OnRewardedDisplayed);
-    cb.OnAdClicked.Add(this, &AdsManager::OnRewardedClicked);
-    cb.OnAdRevenuePaid.Add(this, &AdsManager::OnRewardedRevenuePaid);
-    cb.OnAdHidden.Add(this, &AdsManager::OnRewardedHidden);
-    cb.OnAdDisplayFailed.Add(this, &AdsManager::OnRewardedDisplayFailed);
-    cb.OnAdReceivedReward.Add(this, &AdsManager::OnRewardedReceivedReward);
+    Listen(cb.OnAdLoaded, &AdsManager::OnRewardedLoaded);
+    Listen(cb.OnAdLoadFailed, &AdsManager::OnRewardedLoadFailed);
+    Listen(cb.OnAdDisplayed, &AdsManager::OnRewardedDisplayed);
+    Listen(cb.OnAdClicked, &AdsManager::OnRewardedClicked);
+    Listen(cb.OnAdRevenuePaid, &AdsManager::OnRewardedRevenuePaid);
+    Listen(cb.OnAdHidden, &AdsManager::OnRewardedHidden);
+    Listen(cb.OnAdDisplayFailed, &AdsManager::OnRewardedDisplayFailed);
+    Listen(cb.OnAdReceivedReward, &AdsManager::OnRewardedReceivedReward);
     LoadRewardedAd();
 }
 

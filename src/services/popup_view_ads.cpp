@@ -43,7 +43,7 @@ void PopupViewAds::Close() {
 void PopupViewAds::OnButtonViewAds() {
     SEManager::PlayIfAny(Define::SE_BUTTON);
     if (mainChild) mainChild->SetActive(false);
-    AdsManager::RewardVideoComplete.Add(this, &PopupViewAds::CallbackSuccess);
+    rewardVideoComplete_ = AdsManager::RewardVideoComplete.Connect(this, &PopupViewAds::CallbackSuccess);
     if (auto* ads = AdsManager::Instance()) {
         ads->ShowRewardVideo();
     } else {
@@ -52,7 +52,7 @@ void PopupViewAds::OnButtonViewAds() {
 }
 
 void PopupViewAds::CallbackSuccess(bool ok) {
-    AdsManager::RewardVideoComplete.Remove(this, &PopupViewAds::CallbackSuccess);
+    rewardVideoComplete_.Disconnect();
     if (ok) {
         if (auto* gm = GameManager::InstanceIfAny()) gm->OnButtonBarClick();
     }

@@ -23,6 +23,7 @@ public:
     Ref<PlayerStore> playerStore;
 
 private:
+    Connection rewardVideoComplete_;  // while the bar's ad is up
     void FreezeCharacters(bool frozen);
 };
 

@@ -35,7 +35,7 @@ void CarManager::SetLoad(const CropAmounts& load) {
 
 void CarManager::Start() {
     if (auto* gm = GameManager::InstanceIfAny()) {
-        gm->OnSpeedUp.Add(this, &CarManager::SpeedUp);
+        Listen(gm->OnSpeedUp, &CarManager::SpeedUp);
         isSpeedUp = gm->IsSpeedUp;
     }
     for (const auto& box : BoxList)

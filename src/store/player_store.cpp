@@ -37,10 +37,10 @@ glm::vec3 PlayerStore::ClampToStore(glm::vec3 p) {
 
 void PlayerStore::Start() {
     SetAnim("idle");
-    UserData::OnUpdatePlayerSpeedLv.Add(this, &PlayerStore::UpdatePlayerSpeedLevel);
+    Listen(UserData::OnUpdatePlayerSpeedLv, &PlayerStore::UpdatePlayerSpeedLevel);
     UpdatePlayerSpeedLevel(UserData::PlayerSpeedLv());
     if (auto* gm = GameManager::InstanceIfAny()) {
-        gm->OnSwitchScene.Add(this, &PlayerStore::SwitchScene);
+        Listen(gm->OnSwitchScene, &PlayerStore::SwitchScene);
         SwitchScene(gm->sceneType);
     }
 }

@@ -4,13 +4,8 @@
 
 namespace vt {
 
-void StoreItemAmountManager::Subscribe(bool on) {
-#define VT_STOCK_EVENT(Crop)                                                          \
-    if (on) {                                                                         \
-        UserData::OnUpdate##Crop##CuaHang.Add(this, &StoreItemAmountManager::Update##Crop);    \
-    } else {                                                                          \
-        UserData::OnUpdate##Crop##CuaHang.Remove(this, &StoreItemAmountManager::Update##Crop); \
-    }
+void StoreItemAmountManager::ListenToStock() {
+#define VT_STOCK_EVENT(Crop) ListenWhileEnabled(UserData::OnUpdate##Crop##CuaHang, &StoreItemAmountManager::Update##Crop);
     VT_STOCK_EVENT(Salad)
     VT_STOCK_EVENT(Tomato)
     VT_STOCK_EVENT(Carrot)
@@ -27,14 +22,13 @@ void StoreItemAmountManager::Subscribe(bool on) {
 void StoreItemAmountManager::OnEnable() {
     if (topFrame) topFrame->SetActive(true);
     if (frameScale) frameScale->SetActive(true);
-    Subscribe(true);
+    ListenToStock();
     for (int i = 0; i < kFieldTypeCount; ++i) SetRow(i, UserData::CuaHang(kStoreCropOrder[static_cast<std::size_t>(i)]));
 }
 
 void StoreItemAmountManager::OnDisable() {
     if (topFrame) topFrame->SetActive(false);
     if (frameScale) frameScale->SetActive(false);
-    Subscribe(false);
 }
 
 int StoreItemAmountManager::VisibleRows() const {

@@ -34,7 +34,8 @@ private:
     void UpdateLotusRoot(int v) { SetRow(7, v); }
     void UpdatePumpkin(int v) { SetRow(8, v); }
     void UpdateMushroom(int v) { SetRow(9, v); }
-    void Subscribe(bool on);
+    // Each crop's store stock event while the board is shown.
+    void ListenToStock();
 };
 
 }  // namespace vt

@@ -13,7 +13,7 @@ void TheCustomer::Start() {
     ShowBowl(false);
     if (NeedKeepOnScene) return;
     if (auto* gm = GameManager::InstanceIfAny()) {
-        gm->OnSwitchScene.Add(this, &TheCustomer::SwitchScene);
+        Listen(gm->OnSwitchScene, &TheCustomer::SwitchScene);
         SwitchScene(gm->sceneType);
     }
 }

@@ -41,17 +41,16 @@ bool TheStore::Fast(const TheStore& s) { return s.isSpeedUp; }
 
 glm::vec3 TheStore::LocalPos() const { return Object().LocalPosition(); }
 
-void TheStore::OnEnable() { UserData::OnUpdateGameLevel.Add(this, &TheStore::UpdateGameLevel); }
+void TheStore::OnEnable() { ListenWhileEnabled(UserData::OnUpdateGameLevel, &TheStore::UpdateGameLevel); }
 
 void TheStore::OnDisable() {
     Save();
-    UserData::OnUpdateGameLevel.Remove(this, &TheStore::UpdateGameLevel);
 }
 
 void TheStore::Start() {
     if (auto* gm = GameManager::InstanceIfAny()) {
-        gm->OnSpeedUp.Add(this, &TheStore::SpeedUp);
-        gm->OnSwitchScene.Add(this, &TheStore::SwitchScene);
+        Listen(gm->OnSpeedUp, &TheStore::SpeedUp);
+        Listen(gm->OnSwitchScene, &TheStore::SwitchScene);
     }
     SetActive(speedUpParticle, false);
     ApplyVisibility(false);
@@ -185,8 +184,7 @@ void TheStore::SetIsNearlyPlayer(bool isNear, bool isHoldTouch) {
     if (unlockPrice <= 0) {
         if (NeedUnlockByAd) {
             if (auto* m = Manager()) m->ShowAd(true);
-            AdsManager::RewardVideoComplete.Remove(this, &TheStore::AdCallbackSuccess);
-            AdsManager::RewardVideoComplete.Add(this, &TheStore::AdCallbackSuccess);
+            rewardVideoComplete_ = AdsManager::RewardVideoComplete.Connect(this, &TheStore::AdCallbackSuccess);
             if (auto* ads = AdsManager::Instance()) {
                 ads->ShowRewardVideo();
             } else {
@@ -201,7 +199,7 @@ void TheStore::SetIsNearlyPlayer(bool isNear, bool isHoldTouch) {
 }
 
 void TheStore::AdCallbackSuccess(bool isSuccess) {
-    AdsManager::RewardVideoComplete.Remove(this, &TheStore::AdCallbackSuccess);
+    rewardVideoComplete_.Disconnect();
     if (auto* m = Manager()) m->ShowAd(false);
     if (isSuccess && !isUnlocked) FinishPurchase();
 }

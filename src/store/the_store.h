@@ -99,6 +99,8 @@ public:
     void CheckBill();
 
 private:
+    // The rewarded ad of an ad stall, while it is up.
+    Connection rewardVideoComplete_;
     void ApplyVisibility(bool switchColliderOn);
     void LoadStall();
     void ShowLevels();

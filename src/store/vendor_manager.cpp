@@ -51,7 +51,7 @@ void VendorManager::FreezeFarmer(bool frozen) {
 }
 
 void VendorManager::Start() {
-    if (auto* gm = GameManager::InstanceIfAny()) gm->OnSwitchScene.Add(this, &VendorManager::SwitchScene);
+    if (auto* gm = GameManager::InstanceIfAny()) Listen(gm->OnSwitchScene, &VendorManager::SwitchScene);
     if (content) content->SetActive(false);
     if (popupUI) popupUI->SetActive(false);
     SwitchScene(GameManager::SceneType::Farm);

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cstring>
+#include <random>
 #include <set>
+#include <string>
 
 #include "bar/bar_rules.h"
 #include "bar/knife2.h"
@@ -119,6 +123,39 @@ TEST(BarRulesPure, SquatScreensAndTabletsKeepTheExtraFraming) {
     EXPECT_FALSE(CameraSwitcher::IsSquat(1000, 1500, "Desktop"));  // exactly 1.5
     EXPECT_TRUE(CameraSwitcher::IsSquat(1080, 2340, "iPad8,1"));
     EXPECT_FALSE(CameraSwitcher::IsSquat(540, 960, "Pixel"));
+}
+
+// The places the chance of a draw is scaled by are those of the shortest
+// text of the float, as the desktop's float to_chars writes it; the browser
+// build has no float to_chars, so both go through printf and must agree.
+int ToCharsPlaces(float value) {
+    char text[64];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    const std::string s(text, end);
+    const auto dot = s.find('.');
+    return dot != std::string::npos && s.find('e') == std::string::npos ? static_cast<int>(s.size() - dot - 1) : 0;
+}
+
+TEST(BarRulesPure, ShortestDecimalPlacesAgreeWithTheShortestText) {
+    const struct {
+        float value;
+        int places;
+    } cases[] = {{12.5f, 1}, {100.0f, 0}, {0.0f, 0}, {33.333f, 3}, {0.1f, 1}, {0.001f, 3},
+                 {0.0001f, 0} /* "1e-04" is shorter */, {0.000000123f, 0}, {-2.75f, 2}, {1.5e10f, 0}, {99.99999f, 5}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(ShortestDecimalPlaces(c.value), c.places) << c.value;
+        EXPECT_EQ(ToCharsPlaces(c.value), c.places) << c.value;
+    }
+    std::mt19937 random(7);
+    for (int i = 0; i < 20000; ++i) {
+        const std::uint32_t bits = random();
+        float value;
+        std::memcpy(&value, &bits, sizeof value);
+        if (!std::isfinite(value)) continue;
+        ASSERT_EQ(ShortestDecimalPlaces(value), ToCharsPlaces(value)) << value;
+        const float percent = static_cast<float>(random() % 100000) / static_cast<float>(1 + random() % 1000);
+        ASSERT_EQ(ShortestDecimalPlaces(percent), ToCharsPlaces(percent)) << percent;
+    }
 }
 
 }  // namespace

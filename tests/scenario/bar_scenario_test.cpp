@@ -614,6 +614,36 @@ TEST(BarServing, TheTutorialDishEndsTheBarTutorialAndPays) {
     EXPECT_EQ(paid.coinsAfter - paid.coinsBefore, paid.review["coinGet"].get<int>());
 }
 
+// The bar tutorial's dressing: the asked-for bottle's body glows while the
+// hand points at it, no other bottle does, and taking it up ends the
+// tutorial and fades the glow out to nothing.
+TEST(BarTutorial, TheAskedForBottleGlowsWhileAskedAndStopsOnceTaken) {
+    headless::HeadlessDriver driver(GameOptions{});
+    BarPlayer p(driver);
+    PastTheTutorial(p, {1, 2}, true);
+    EnterBar(p);
+    auto glow = [&](int bottle) {
+        const json model = p.BarObject("B" + std::to_string(bottle) + ".model");
+        return model["components"].contains("GlowObject") ? model["components"]["GlowObject"] : json();
+    };
+    for (int b = 1; b <= 6; ++b) EXPECT_TRUE(glow(b).is_null()) << "nothing glows before the dressing: " << b;
+    CookEveryRow(p, {1, 2}, false);
+    const int right = p.Bar()["DecorIdx"].get<int>() + 1;
+    p.Step(30);
+    ASSERT_EQ(p.Value("KEY_IsTutorialBar"), 2);
+    ASSERT_FALSE(glow(right).is_null());
+    EXPECT_TRUE(glow(right)["glowing"].get<bool>());
+    EXPECT_GT(glow(right)["currentColor"][0].get<double>(), 0.9);
+    for (int b = 1; b <= 6; ++b)
+        if (b != right) EXPECT_TRUE(glow(b).is_null()) << b;
+
+    PourBottle(p, right);
+    EXPECT_EQ(p.Value("KEY_IsTutorialBar"), 3);
+    EXPECT_FALSE(glow(right)["glowing"].get<bool>());
+    EXPECT_EQ(glow(right)["currentColor"], json::array({0.0, 0.0, 0.0}));
+    EXPECT_EQ(glow(right)["currentAlpha"], 1.0);
+}
+
 // Both cookers burnt: each failure costs five points, the judge frowns at
 // both, and the dish still pays.
 TEST(BarServing, ADishWithBothCookersFailedIsPaidLess) {

@@ -41,6 +41,22 @@ TEST(IsoInstants, ParseUtcFractionsAndOffsets) {
     EXPECT_EQ(Clock::FormatIsoUtc(base + milliseconds{250}), "2026-12-24T09:00:00.250Z");
 }
 
+// A moved or pinned clock reads whole microseconds and frames of 1/60 s add up
+// exactly, so a replay's dates are the same in the browser's build, whose
+// system clock counts microseconds, as here.
+TEST(IsoInstants, AMovedClockReadsAlikeInEveryBuild) {
+    const auto base = *Clock::ParseIsoUtc("2026-12-24T09:00:00Z");
+    Clock::Pin(base + nanoseconds{1'999});
+    EXPECT_EQ(Clock::UtcNow(), base + microseconds{1});
+    for (int i = 0; i < 60; ++i) Clock::Advance(duration<std::int64_t, std::ratio<1, 60>>(1));
+    EXPECT_EQ(Clock::UtcNow(), base + seconds{1} + microseconds{1});
+    Clock::Advance(duration<std::int64_t, std::ratio<1, 60>>(1));
+    EXPECT_EQ(Clock::UtcNow(), base + seconds{1} + microseconds{1 + 16'666});  // 16 666.67 us, floored
+    Clock::Advance(duration_cast<Clock::Offset>(duration<double>(0.25)));
+    EXPECT_EQ(Clock::UtcNow(), base + milliseconds{1'250} + microseconds{1 + 16'666});
+    Clock::Unpin();
+}
+
 TEST(IsoInstants, ABadNowStopsTheGameBeforeItStarts) {
     testing::ChildProcess game({VT_BINARY, "--headless", "--now", "24.12.2026"});
     EXPECT_EQ(game.Wait(), 2);

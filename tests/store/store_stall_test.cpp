@@ -122,12 +122,11 @@ TEST_F(StoreStall, ARewardedAdBuysTheAdStall) {
     });
     TheStore& ad = Stall(3);
     Pay(ad, 99);
-    // An ad network that rewards: answer the request with success.
-    const int key = AdsManager::RewardVideoComplete.AddFunction([](bool) {});
     ad.SetIsNearlyPlayer(true, false);  // reaches zero and asks, then "not ready" comes back
-    AdsManager::RewardVideoComplete.RemoveFunction(key);
-    AdsManager::RewardVideoComplete.Add(&ad, &TheStore::AdCallbackSuccess);
-    AdsManager::RewardVideoComplete.Invoke(true);
+    EXPECT_FALSE(ad.isUnlocked);
+    EXPECT_EQ(AdsManager::RewardVideoComplete.Count(), 0u);  // that answer ended the request
+    // An ad network that rewards answers the stall's request with success.
+    ad.AdCallbackSuccess(true);
     EXPECT_TRUE(ad.isUnlocked);
     EXPECT_EQ(UserData::GameLevel(), 4);
     EXPECT_EQ(AdsManager::RewardVideoComplete.Count(), 0u);
