@@ -38,6 +38,7 @@
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
@@ -226,6 +227,7 @@ public:
         json state = s.State();
         const ProduceBook book = ProduceBook::Open(state);
         std::string scene = state.value("scene", "");
+        std::map<std::string, long> firstCensus;
         while (playTime_ < gameSeconds) {
             RandomInput(s, screen);
             if (Uniform(0, 50) == 0) s.Ask({{"op", "clock"}, {"advance", Uniform(1, 4 * 3600)}});
@@ -242,10 +244,12 @@ public:
             if (figures.firstRss == 0 && playTime_ >= gameSeconds / 10) {
                 figures.firstRss = ResidentKiB(s.Game().Pid());
                 figures.firstObjects = state.value("objects", std::size_t{0});
+                firstCensus = Census(s);
             }
         }
         figures.lastRss = ResidentKiB(s.Game().Pid());
         figures.lastObjects = state.value("objects", std::size_t{0});
+        const std::map<std::string, long> lastCensus = Census(s);
         s.Game().CloseInput();
         if (s.Game().Wait() != 0) {
             ++totals.unloadable;
@@ -261,7 +265,10 @@ public:
                                    static_cast<double>(figures.firstRss);
         if (figures.firstObjects > 0 && figures.lastObjects > figures.firstObjects + kObjectGrowthMargin)
             Violate(totals, "scene objects grew from " + std::to_string(figures.firstObjects) + " to " +
-                                std::to_string(figures.lastObjects) + " between the first and the last tenth");
+                                std::to_string(figures.lastObjects) + " between the first and the last tenth; most grown: " +
+                                MostGrown(firstCensus, lastCensus));
+        std::cerr << "scene objects that grew most between the first and the last tenth: "
+                  << MostGrown(firstCensus, lastCensus) << "\n";
     }
 
     double PlayTime() const { return playTime_; }
@@ -320,6 +327,29 @@ private:
             }
             if (!backed) Violate(totals, "pop-up " + popup.dump() + " is open without its backdrop");
         }
+    }
+
+    // How many live objects of each name the scene holds.
+    static std::map<std::string, long> Census(Session& s) {
+        std::map<std::string, long> count;
+        const json all = s.Ask({{"op", "find"}, {"all", true}})["objects"];
+        for (const auto& o : all) ++count[o.value("name", "")];
+        return count;
+    }
+
+    // The names whose count grew most between two censuses, as text.
+    static std::string MostGrown(const std::map<std::string, long>& before, const std::map<std::string, long>& after) {
+        std::vector<std::pair<long, std::string>> grown;
+        for (const auto& [name, n] : after) {
+            const auto it = before.find(name);
+            const long was = it == before.end() ? 0 : it->second;
+            if (n > was) grown.emplace_back(n - was, name);
+        }
+        std::sort(grown.rbegin(), grown.rend());
+        std::string text;
+        for (std::size_t i = 0; i < std::min<std::size_t>(grown.size(), 6); ++i)
+            text += (i ? ", " : "") + grown[i].second + " +" + std::to_string(grown[i].first);
+        return text.empty() ? "none" : text;
     }
 
     void Violate(Totals& totals, const std::string& what) const {
@@ -389,10 +419,18 @@ private:
             if (c.value("isUnlocked", false) || c.value("unlockPrice", 0) > 0) places.push_back(o["position"]);
         }
         if (farm && Uniform(0, 3) == 0) places = {s.Ask({{"op", "find"}, {"name", "StoreOfFarm"}})["objects"][0]["position"]};
+        const std::string who = farm ? "player" : "playerStore";
+        // The travelling buyer, when it waits with an offer: stand at its
+        // point until the offer opens.
+        const json buyer = s.Ask({{"op", "find"}, {"name", "VendorManager.vendorPoint"}})["objects"];
+        if (farm && !buyer.empty() && buyer[0].value("active", false) && Uniform(0, 1) == 0) {
+            const json& p = buyer[0]["position"];
+            if (WalkTowards(s, screen, who, p[0].get<double>(), p[2].get<double>(), 12)) Step(s, 100);
+            return;
+        }
         if (places.empty() || !places[0].is_array()) return;
         const json& at = places[Uniform(0, static_cast<int>(places.size()) - 1)];
         const double x = at[0].get<double>(), z = at[2].get<double>();
-        const std::string who = farm ? "player" : "playerStore";
         if (!WalkTowards(s, screen, who, x + Uniform(-10, 10) / 10.0, z - Uniform(8, 20) / 10.0, 12)) return;
         Step(s, Uniform(30, 150));
         if (!farm) return;
@@ -405,7 +443,7 @@ private:
         WalkTowards(s, screen, who, x, z - 2.3, 12);
     }
 
-    // Presses one of an open pop-up's buttons, its close button most often.
+    // Presses one of an open pop-up's buttons: its close button half the time.
     void ClosePopup(Session& s) {
         std::vector<std::string> closers, others;
         const json widgets = s.Ask({{"op", "ui"}})["widgets"];
@@ -416,7 +454,7 @@ private:
             for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             (lower.find("close") != std::string::npos ? closers : others).push_back(name);
         }
-        std::vector<std::string>& pick = !closers.empty() && (others.empty() || Uniform(0, 3) > 0) ? closers : others;
+        std::vector<std::string>& pick = !closers.empty() && (others.empty() || Uniform(0, 1) == 0) ? closers : others;
         if (pick.empty()) return;
         if (kAutosaveSeconds - since_ < 4 * kFrame) Step(s, 4);
         s.Ask({{"op", "click"}, {"name", pick[Uniform(0, static_cast<int>(pick.size()) - 1)]}});
