@@ -219,10 +219,19 @@ void WorldImpl::Unregister(Collider& c, bool report) {
 }
 
 void WorldImpl::RefreshObject(SceneObject& o) {
-    Rigidbody* rb = ActiveBodyOf(o);
+    // Most bodies that change carry no collider (produce in flight): nothing
+    // to rebuild, so the body is looked up only once a bound collider is found.
+    Rigidbody* rb = nullptr;
+    bool bodyFound = false;
     bool massTaken = false;
-    for (Collider* c : o.GetComponents<Collider>()) {
-        if (c->binding_ == nullptr) continue;
+    for (const auto& component : o.Components()) {
+        if (component->IsDestroyed()) continue;
+        auto* c = dynamic_cast<Collider*>(component.get());
+        if (c == nullptr || c->binding_ == nullptr) continue;
+        if (!bodyFound) {
+            rb = ActiveBodyOf(o);
+            bodyFound = true;
+        }
         BodyKind kind = BodyKind::Static;
         if (rb != nullptr) kind = (rb->IsKinematic() || massTaken) ? BodyKind::Kinematic : BodyKind::Dynamic;
         massTaken = massTaken || kind == BodyKind::Dynamic;

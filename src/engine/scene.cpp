@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
@@ -97,7 +98,35 @@ SequenceId Component::StartSequence(Sequence sequence) {
         }
     }
     if (!wasTicking) Compact();
+    PlanWake();
     return id;
+}
+
+void Component::PlanWake() {
+    wakeFrame_ = std::numeric_limits<std::int64_t>::max();
+    wakeGameTime_ = std::numeric_limits<double>::infinity();
+    wakeRealTime_ = std::numeric_limits<double>::infinity();
+    for (const auto& s : sequences_) {
+        if (s.cancelled || !s.handle) {
+            wakeFrame_ = 0;  // the next tick frees it
+            return;
+        }
+        const WaitCondition& w = Leaf(s.handle).promise().wait;
+        switch (w.kind) {
+            case WaitCondition::Kind::None:
+                wakeFrame_ = 0;
+                return;
+            case WaitCondition::Kind::GameTime:
+                wakeGameTime_ = std::min(wakeGameTime_, w.until);
+                break;
+            case WaitCondition::Kind::RealTime:
+                wakeRealTime_ = std::min(wakeRealTime_, w.until);
+                break;
+            case WaitCondition::Kind::Frames:
+                wakeFrame_ = std::min(wakeFrame_, w.frame + static_cast<std::int64_t>(w.until));
+                break;
+        }
+    }
 }
 
 void Component::Compact() {
@@ -150,6 +179,7 @@ bool Component::TickSequences(const SequenceClock& now) {
     }
     tickingSequences_ = false;
     if (ended || cancelledAny_) Compact();
+    PlanWake();
     return !sequences_.empty();
 }
 
@@ -461,11 +491,16 @@ std::vector<SceneObject*> Scene::FindWithTag(std::string_view tag, bool includeI
 }
 
 const Scene::TypedComponents& Scene::ComponentsOf(const std::type_info& type, void* (*cast)(Component*)) const {
-    TypeIndexEntry& entry = byType_[std::type_index(type)];
+    TypeIndexEntry& entry = byType_[&type];
     for (; entry.tested < all_.size(); ++entry.tested) {
         Component* c = all_[entry.tested];
-        if (!c->destroyed_)
-            if (void* t = cast(c)) entry.list.emplace_back(c, t);
+        if (c->destroyed_) continue;
+        // Where a class holds the asked-for type is the same for every object
+        // of it: the cast is made once per class, not once per new component.
+        const auto [at, added] = entry.offsets.try_emplace(&typeid(*c), kNotOfType);
+        if (added)
+            if (void* t = cast(c)) at->second = static_cast<char*>(t) - reinterpret_cast<char*>(c);
+        if (at->second != kNotOfType) entry.list.emplace_back(c, reinterpret_cast<char*>(c) + at->second);
     }
     return entry.list;
 }
@@ -558,7 +593,7 @@ void Scene::RunSequences() {
     const std::size_t n = sequenceOwners_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = sequenceOwners_[i];
-        if (c->destroyed_ || !c->IsActiveAndEnabled()) continue;
+        if (c->destroyed_ || !c->MayResume(now) || !c->IsActiveAndEnabled()) continue;
         c->TickSequences(now);
     }
     std::erase_if(sequenceOwners_, [](Component* c) {
