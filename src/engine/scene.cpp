@@ -355,6 +355,8 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     if (parent_ != nullptr) parent_->RemoveChild(this);
     parent_ = parent;
     if (parent_ != nullptr) {
+        siblingIndex_ = parent_->children_.size();
+        siblingRemovals_ = parent_->childRemovals_;
         parent_->children_.push_back(this);
         persistent_ = false;
     }
@@ -411,11 +413,20 @@ void SceneObject::AttachComponent(std::unique_ptr<Component> c, unsigned callbac
     if (raw->enabled_ && !raw->destroyed_ && ActiveInHierarchy()) scene_->EnableComponent(raw);
 }
 
-// From the back: a group that holds hundreds of children mostly loses the ones
-// it gained last (produce in flight, coins). An object is listed once.
+// Children are only ever appended and erased, so a child stands at most as
+// many places before where it was added as children have gone since: the
+// search starts there. A group of hundreds that loses its oldest in flight
+// (produce, coins) finds each at once. An object is listed once.
 void SceneObject::RemoveChild(SceneObject* child) {
-    const auto it = std::find(children_.rbegin(), children_.rend(), child);
-    if (it != children_.rend()) children_.erase(std::next(it).base());
+    const std::size_t gone = childRemovals_ - child->siblingRemovals_;
+    const std::size_t last = std::min(child->siblingIndex_, children_.size() - (children_.empty() ? 0 : 1));
+    std::size_t i = child->siblingIndex_ > gone ? child->siblingIndex_ - gone : 0;
+    for (; i <= last && i < children_.size(); ++i) {
+        if (children_[i] != child) continue;
+        children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(i));
+        ++childRemovals_;
+        return;
+    }
 }
 
 void SceneObject::CollectSubtree(std::vector<SceneObject*>& out) {
@@ -616,6 +627,7 @@ void Scene::FlushDestroyed() {
             c->MarkDead();
             ++deadComponents_;
             dirtyLists_ = true;
+            if (c->object_ != nullptr && c->object_->IsAlive()) lostComponents_.push_back(c->object_);
         }
         std::vector<SceneObject*> roots;
         roots.swap(destroyQueue_);
@@ -647,9 +659,12 @@ void Scene::Compact() {
     std::erase_if(fixedUpdates_, dead);
     std::erase_if(pendingStart_, dead);
     std::erase_if(sequenceOwners_, dead);
-    for (auto& o : objects_) {
+    // A live object holds a destroyed component only after that component
+    // alone was destroyed; every other dead component goes with its object.
+    for (SceneObject* o : lostComponents_) {
         if (o->IsAlive()) std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
     }
+    lostComponents_.clear();
     std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return !o->IsAlive(); });
     deadObjects_ = 0;
     deadComponents_ = 0;

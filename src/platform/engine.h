@@ -267,6 +267,11 @@ private:
     std::uint64_t transformVersion_ = 0;
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
+    // Where this object was added among its parent's children, and how many
+    // children the parent had lost by then: RemoveChild starts its search there.
+    std::size_t siblingIndex_ = 0;
+    std::uint64_t siblingRemovals_ = 0;
+    std::uint64_t childRemovals_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
 };
 
@@ -293,9 +298,15 @@ T* SceneObject::AddComponent(Args&&... args) {
 
 template <typename T>
 T* SceneObject::GetComponent() const {
-    for (const auto& c : components_)
-        if (!c->destroyed_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    for (const auto& c : components_) {
+        if (c->destroyed_) continue;
+        // A final class has no subclasses: its own type is the one test.
+        if constexpr (std::is_final_v<T>) {
+            if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+        } else if (auto* t = dynamic_cast<T*>(c.get())) {
+            return t;
+        }
+    }
     return nullptr;
 }
 
@@ -413,6 +424,7 @@ private:
     std::vector<Component*> sequenceOwners_;
     std::vector<SceneObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
+    std::vector<SceneObject*> lostComponents_;  // live objects with a destroyed component
     bool dirtyLists_ = false;
     std::size_t deadObjects_ = 0;     // destroyed, not yet freed
     std::size_t deadComponents_ = 0;
