@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <GLES3/gl3.h>
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -112,6 +113,15 @@ void PaceFrame(Clock::time_point frameStart) {
     if (spent < 1000.0 / 60.0 - 0.5) SDL_Delay(static_cast<Uint32>(1000.0 / 60.0 - spent));
 }
 
+// Every program is linked once the renderers are made; Mesa's GLSL compiler
+// holds its built-in function library (several MB) until it is told it is
+// no longer needed, and the heap it hands back is reused by the shader
+// variants, models and atlases that loading makes next rather than stacked on.
+void ReleaseShaderCompiler() {
+    glReleaseShaderCompiler();
+    malloc_trim(0);
+}
+
 void ApplyView(const std::string& view) {
     if (view == "title") return;
     if (auto* title = CurrentScene().FindObjectOfType<TitleManager>()) title->HideTitle();
@@ -181,6 +191,7 @@ int RunDesktop(const ClientOptions& options) {
     WorldPass world(options.worldPixelBudget);
     UiRenderer ui;
     if (!world.Ready() || !ui.Ready()) return 2;
+    ReleaseShaderCompiler();
     if (!ui.Font().Loaded()) Log::Warn("texts are not drawn: no font");
     // Loading, before the first frame is shown: the first step wakes every
     // object of the scene, the view and script are applied, then every model and shader variant is built, and an
