@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <GLES3/gl3.h>
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -114,6 +115,15 @@ void PaceFrame(Clock::time_point frameStart) {
     if (spent < 1000.0 / 60.0 - 0.5) SDL_Delay(static_cast<Uint32>(1000.0 / 60.0 - spent));
 }
 
+// Every program is linked once the renderers are made; Mesa's GLSL compiler
+// holds its built-in function library (several MB) until it is told it is
+// no longer needed, and the heap it hands back is reused by the shader
+// variants, models and atlases that loading makes next rather than stacked on.
+void ReleaseShaderCompiler() {
+    glReleaseShaderCompiler();
+    malloc_trim(0);
+}
+
 void ApplyView(const std::string& view) {
     if (view == "title") return;
     if (auto* title = CurrentScene().FindObjectOfType<TitleManager>()) title->HideTitle();
@@ -143,6 +153,8 @@ void RunScript(GameApp& game, const std::string& path) {
         if (!answer.value("ok", false)) Log::Warn("script line refused: " + line + " -> " + answer.dump());
     }
 }
+
+namespace {
 
 // The game as the first frame shows it: loaded from its save, every object
 // awake after the first step, the view and the script applied.
@@ -237,6 +249,7 @@ int RunDesktop(const ClientOptions& options) {
     WorldPass world(options.worldPixelBudget);
     UiRenderer ui;
     if (!world.Ready() || !ui.Ready()) return 2;
+    ReleaseShaderCompiler();
     if (!ui.Font().Loaded()) Log::Warn("texts are not drawn: no font");
     // Every model and shader variant (the glow's included) is built before
     // the first frame is shown, and an unshown frame of the view draws the
