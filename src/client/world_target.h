@@ -29,7 +29,9 @@ PixelSize WorldTargetSize(PixelSize window, long pixelBudget);
 
 class WorldTarget {
 public:
-    explicit WorldTarget(long pixelBudget) : budget_(pixelBudget) {}
+    // Links its scaling program at once, with the other programs of the
+    // renderer, so nothing is compiled after loading has released the compiler.
+    explicit WorldTarget(long pixelBudget) : budget_(pixelBudget) { BuildPresentProgram(); }
     // Binds what the world pass draws into for this window size and returns
     // its size; rebuilds the offscreen target when the size changes.
     PixelSize Begin(PixelSize window);
