@@ -5,9 +5,13 @@ namespace vt::client {
 void WorldPass::WarmUp(PixelSize window) {
     if (!Ready()) return;
     // The offscreen formats differ from the window's, and the software
-    // rasteriser compiles a variant per format: warm both.
+    // rasteriser compiles a variant per format: warm both. Variants follow
+    // the targets' formats, not their sizes, so the offscreen ones are warmed
+    // on small targets rather than on window-sized ones, which would add tens
+    // of MB to the peak memory of a tall phone for a moment.
     if (prePass_.Ready() && composite_.Ready()) {
-        const PixelSize size = target_.Begin(window, true);
+        constexpr PixelSize kWarmUpTarget{64, 64};
+        const PixelSize size = target_.Begin(kWarmUpTarget, true);
         world_.WarmUp(size.width, size.height);
         prePass_.WarmUp(target_);
         if (prePass_.Begin(target_)) world_.WarmUpGlow(size.width, size.height);
