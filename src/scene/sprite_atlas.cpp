@@ -218,6 +218,30 @@ void CoinIcon(Painter& p) {
     p.Fill([&](vec2 q) { return Ellipse(q, m + vec2(-18, -22), vec2(10, 6)); }, Color{1, 1, 1, 0.6f});
 }
 
+// A coin turning about its upright axis, one eighth of a half turn a frame
+// (frame 0 faces the viewer): its face narrows to the rim and widens again.
+void CoinTurning(Painter& p, int frame) {
+    const vec2 m(p.W() / 2, p.H() / 2);
+    const float width = std::max(6.0f, 50.0f * std::abs(std::cos(static_cast<float>(frame) * 3.14159265f / 8.0f)));
+    p.Fill([&](vec2 q) { return Ellipse(q, m + vec2(0, 4), vec2(width, 50)); }, Hex(0xC8961A));
+    p.Fill([&](vec2 q) { return Ellipse(q, m, vec2(width, 50)); }, Hex(0xF4C430));
+    if (width > 14.0f) p.Fill([&](vec2 q) { return Ellipse(q, m, vec2(width * 0.76f, 38)); }, Hex(0xFFD95A));
+    if (width > 24.0f) p.Fill([&](vec2 q) { return RoundBox(q, m, vec2(8 * width / 50.0f, 24), 3); }, Hex(0xD4A017));
+}
+
+// A ring of eight dots with a bright head that moves on one dot a frame and
+// a fading tail behind it.
+void LoadingSpinner(Painter& p, int frame) {
+    const vec2 m(p.W() / 2, p.H() / 2);
+    for (int i = 0; i < 8; ++i) {
+        const float a = static_cast<float>(i) * 3.14159265f / 4.0f;
+        const int behind = (frame - i + 8) % 8;
+        const float alpha = behind == 0 ? 1.0f : std::max(0.25f, 0.85f - 0.15f * static_cast<float>(behind));
+        p.Fill([&](vec2 q) { return Circle(q, m + 40.0f * vec2(std::sin(a), -std::cos(a)), behind == 0 ? 11.0f : 9.0f); },
+               Hex(0xFFFFFF, alpha));
+    }
+}
+
 void Switch(Painter& p, bool on) {
     const vec2 m(p.W() / 2, p.H() / 2);
     const Color base = on ? Hex(0x4CD964) : Hex(0xB0B7BF);
@@ -527,7 +551,7 @@ const SpriteFrame& SpriteAtlas::Find(std::string_view name) {
 }
 
 bool SpriteAtlas::Draw(std::string_view name, SpriteFrame& frame, RgbaImage& cell) const {
-    enum class Kind { None, Button, Icon, Coin, SwitchOn, SwitchOff, Frame, Ring, Gauge, Arrow, Logo, StockRow, GaugeBadge, StockFrame, Hand, DragHint, EdgeMarker, OfferIcon, Dot, RecipeRow, JudgeStep, JudgeFace };
+    enum class Kind { None, Button, Icon, Coin, SwitchOn, SwitchOff, Frame, Ring, Gauge, Arrow, Logo, StockRow, GaugeBadge, StockFrame, Hand, DragHint, EdgeMarker, OfferIcon, Dot, RecipeRow, JudgeStep, JudgeFace, CoinTurning, Loading };
     Kind kind = Kind::None;
     int crop = 0;
     // Names that end in one digit from `lo` to `hi` after `prefix`.
@@ -540,6 +564,8 @@ bool SpriteAtlas::Draw(std::string_view name, SpriteFrame& frame, RgbaImage& cel
     else if (numbered("judge_process_", '1', '6')) kind = Kind::JudgeStep;
     else if (numbered("judge_face_", '1', '3')) kind = Kind::JudgeFace;
     else if (name == "icon_coin" || name == "coin") kind = Kind::Coin;
+    else if (numbered("coin_spin_", '0', '7')) kind = Kind::CoinTurning;
+    else if (numbered("loading_", '0', '7')) kind = Kind::Loading;
     else if (name.substr(0, 5) == "icon_") {
         const std::string_view digits = name.substr(5);
         const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), crop);
@@ -584,6 +610,8 @@ bool SpriteAtlas::Draw(std::string_view name, SpriteFrame& frame, RgbaImage& cel
         }
         case Kind::Icon: CropIcon(p, crop); break;
         case Kind::Coin: CoinIcon(p); break;
+        case Kind::CoinTurning: CoinTurning(p, name.back() - '0'); break;
+        case Kind::Loading: LoadingSpinner(p, name.back() - '0'); break;
         case Kind::OfferIcon: OfferIcon(p, name == "pop_icon_security"); break;
         case Kind::SwitchOn: Switch(p, true); break;
         case Kind::SwitchOff: Switch(p, false); break;
