@@ -513,6 +513,7 @@ void Scene::TearDown(SceneObject* root) {
             c->destroyed_ = true;
             c->DestroySequences();
             c->connections_.clear();
+            c->enabledConnections_.clear();
             c->MarkDead();
             ++deadComponents_;
         }
@@ -581,6 +582,7 @@ void Scene::FlushDestroyed() {
             c->destroyed_ = true;
             c->DestroySequences();
             c->connections_.clear();
+            c->enabledConnections_.clear();
             c->MarkDead();
             ++deadComponents_;
             dirtyLists_ = true;
