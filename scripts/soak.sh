@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Long runs of the durability checks, on demand.
 #   scripts/soak.sh --kills N       N kill -9 trials of random play (default build)
-#   scripts/soak.sh --fuzz SECONDS  every fuzz target for SECONDS each (clang build)
+#   scripts/soak.sh --fuzz SECONDS  every fuzz target for SECONDS each, in parallel (clang build)
 #   scripts/soak.sh --hours H       H hours of game time of random play (asan build)
 # With no arguments: a short round of all three, the damaged-files table and
 # the golden replays. Prints one table.
@@ -56,7 +56,9 @@ if [ -n "$hours" ]; then
   line="$(harness default --soak-hours "$hours" --memory-limit 5)" || status=1
   echo "$line" >&2
   violations=$((violations + $(figure 'invariant violations')))
-  rows+=("| soak (seed $seed) | game hours $game_hours (asan) + $game_hours | invariant violations $violations | memory growth $(figure 'memory growth') % |")
+  objects="$(sed -E 's/.*scene objects ([0-9]+ -> [0-9]+).*/\1/' <<<"$line")"
+  produce="$(sed -E 's/.*produce harvested ([0-9]+) sold ([0-9]+) bought ([0-9]+).*/\1 harvested, \2 sold, \3 bought/' <<<"$line")"
+  rows+=("| soak (seed $seed) | game hours $game_hours (asan) + $game_hours | invariant violations $violations (produce: $produce) | memory growth $(figure 'memory growth') %, scene objects $objects |")
 fi
 if [ -n "$round" ]; then
   cmake --build --preset default -j"${VT_JOBS:-3}" --target vt_tests >/dev/null
@@ -71,18 +73,27 @@ if [ -n "$fuzz" ]; then
   if command -v clang++ >/dev/null 2>&1; then
     cmake --preset fuzz >/dev/null
     cmake --build --preset fuzz -j"${VT_JOBS:-3}" >/dev/null
-    for name in settings_values protocol layout; do
+    # One process per target, all at once, so N seconds each costs about N
+    # seconds of wall time; the rows are added in a fixed order afterwards.
+    names=(settings_values protocol layout)
+    pids=()
+    for name in "${names[@]}"; do
       target="build/fuzz/fuzz_$name"
       corpus="build/fuzz/corpus/$name"
       crashes_dir="build/fuzz/crashes/$name"
       mkdir -p "$corpus" "$crashes_dir"
-      log="build/fuzz/fuzz_$name.log"
       # -timeout: one input running for seconds is a hang worth keeping.
-      if "$target" -max_total_time="$fuzz" -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 \
-          -artifact_prefix="$crashes_dir/" "$corpus" "tests/fuzz/corpus/$name" >"$log" 2>&1; then
+      "$target" -max_total_time="$fuzz" -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 \
+        -artifact_prefix="$crashes_dir/" "$corpus" "tests/fuzz/corpus/$name" >"build/fuzz/fuzz_$name.log" 2>&1 &
+      pids+=($!)
+    done
+    for i in "${!names[@]}"; do
+      name="${names[$i]}"
+      log="build/fuzz/fuzz_$name.log"
+      if wait "${pids[$i]}"; then
         crashes=0
       else
-        crashes="$(find "$crashes_dir" -type f | wc -l)"
+        crashes="$(find "build/fuzz/crashes/$name" -type f | wc -l)"
         status=1
         echo "fuzz_$name found a crash: $log; keep the input under tests/fuzz/regressions/$name/" >&2
       fi

@@ -257,6 +257,20 @@ Event<int>& UserData::OnUpdateCuaHang(FieldType crop) {
     return event != nullptr ? *event : UnusedEvent();
 }
 
+// ---- Produce flow ---------------------------------------------------------------
+
+namespace {
+UserData::ProduceFlow& MutableFlow() {
+    static UserData::ProduceFlow flow;
+    return flow;
+}
+}  // namespace
+
+const UserData::ProduceFlow& UserData::Flow() { return MutableFlow(); }
+void UserData::NoteHarvested(int units) { MutableFlow().harvested += std::max(0, units); }
+void UserData::NoteSold(int units) { MutableFlow().sold += std::max(0, units); }
+void UserData::NoteBought(int units) { MutableFlow().bought += std::max(0, units); }
+
 // ---- Settings -------------------------------------------------------------------
 
 bool UserData::IsMute() {

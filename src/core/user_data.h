@@ -170,6 +170,20 @@ public:
     // "KEY_PotatoKho" and the like.
     static const std::string& CountKey(CropCount family, FieldType crop);
 
+    // Produce that came into the game (harvests) and went out of it (bills of
+    // customers, the buyer's purchases) since the process started. Not saved:
+    // with the four stocks it lets a long session show that no unit appeared
+    // or vanished between them.
+    struct ProduceFlow {
+        long long harvested = 0;
+        long long sold = 0;
+        long long bought = 0;
+    };
+    static const ProduceFlow& Flow();
+    static void NoteHarvested(int units);
+    static void NoteSold(int units);
+    static void NoteBought(int units);
+
     // Settings (cached, written by Save()).
     static bool IsMute();
     static void SetIsMute(bool value);

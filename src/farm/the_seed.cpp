@@ -108,6 +108,7 @@ void TheSeed::Clearing(FieldType type, bool isStaff) {
     if (!IsValidFieldType(type)) return;
     if (!isStaff) farm::Vibrate(EVibrationType::VibrateSuperLight_Peek);
     const int yield = farm::HarvestYield(type);
+    UserData::NoteHarvested(yield);
     if (isStaff) {
         UserData::SetThuHoachStaff(type, UserData::ThuHoachStaff(type) + yield);
     } else {

@@ -159,6 +159,9 @@ json ProtocolOps::State(const json&) {
     for (PopupView* p : CurrentScene().FindObjectsOfType<PopupView>()) popups.push_back(p->Object().Name());
     const auto* gm = GameManager::InstanceIfAny();
     const auto& t = game_.App().Time();
+    const UserData::ProduceFlow& flow = UserData::Flow();
+    std::size_t objects = 0;
+    for (const auto& o : CurrentScene().Objects()) objects += o->IsDestroyed() ? 0 : 1;
     return {{"ok", true},
             {"scene", SceneName(gm ? gm->sceneType : GameManager::SceneType::Farm)},
             {"frame", t.frameCount},
@@ -166,14 +169,23 @@ json ProtocolOps::State(const json&) {
             {"userData", userData},
             {"player", PositionOfFirst("Player")},
             {"playerStore", PositionOfFirst("PlayerStore")},
-            {"popups", popups}};
+            {"popups", popups},
+            {"objects", objects},
+            {"produce", {{"harvested", flow.harvested}, {"sold", flow.sold}, {"bought", flow.bought}}}};
 }
 
 json ProtocolOps::Find(const json& r) {
-    const bool byName = r.contains("name");
-    if (!byName && !r.contains("tag")) throw ProtocolError("find needs \"name\" or \"tag\"");
-    const std::string key = RequireString(r, byName ? "name" : "tag");
     json objects = json::array();
+    if (r.contains("all")) {
+        if (!r["all"].is_boolean() || !r["all"].get<bool>()) throw ProtocolError("\"all\" must be true");
+        // In the scene's own order (creation order), so two runs compare line by line.
+        for (const auto& o : CurrentScene().Objects())
+            if (!o->IsDestroyed()) objects.push_back(DescribeObject(*o));
+        return {{"ok", true}, {"objects", objects}};
+    }
+    const bool byName = r.contains("name");
+    if (!byName && !r.contains("tag")) throw ProtocolError("find needs \"name\", \"tag\" or \"all\"");
+    const std::string key = RequireString(r, byName ? "name" : "tag");
     for (const auto& o : CurrentScene().Objects()) {
         if (o->IsDestroyed()) continue;
         if ((byName ? o->Name() : o->Tag()) == key) objects.push_back(DescribeObject(*o));

@@ -583,6 +583,7 @@ void BuildBarContent(SceneContext& ctx) {
     SceneObject* popup = ui.Panel(uiRoot, "BarManager.quitBarPopup", {0, 0}, {520, 420}, 40);
     popup->GetComponent<UIPanel>()->blocksTouches = true;
     popup->AddComponent<PopupView>();
+    ui.Backdrop(popup, 39);
     ui.Sprite(popup, "BarManager.quitBarPopup.frame", "popup_frame", {0, 0}, {520, 420}, 40);
     barManager->quitBarPopupText = ui.Label(popup, "BarManager.quitBarPopupText", "", {0, 60}, 34, 41);
     SceneObject* yes = ui.Button(popup, "BarManager.OnButtonQuitBarClick", "btn_get", TextKey{"ok"}, {-110, -130}, {190, 80}, 42);

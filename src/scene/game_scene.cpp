@@ -33,6 +33,7 @@ void BuildLevelUpPopup(UiBuilder& ui, SceneObject* canvas, GameManager& gm) {
     SceneObject* popup = ui.Panel(canvas, "LevelUpManager", {0, 0}, {560, 520}, 50);
     popup->AddComponent<PopupView>();
     auto* manager = popup->AddComponent<LevelUpManager>();
+    ui.Backdrop(popup, 0);
     ui.Sprite(popup, "LevelUpManager.frame", "popup_frame", {0, 0}, {560, 520});
     manager->textLevelUp = ui.Label(popup, "LevelUpManager.textLevelUp", TextKey{"levelup.title"}, {0, 35}, 56, 1, 500);  // the last level's headline is a long one
     manager->bonusCoinLabel = ui.Label(popup, "LevelUpManager.bonusCoinLabel", "+0", {0, -115}, 44);

@@ -63,6 +63,13 @@ public:
         l->depth = depth;
         return l;
     }
+    // A pop-up's full-screen shade, which keeps touches off what is behind it.
+    UISprite* Backdrop(SceneObject* popup, int depth) {
+        UISprite* backdrop = Sprite(popup, popup->Name() + ".backdrop", "popup_shade", {0, 0}, {2000, 3000}, depth);
+        backdrop->blocksTouches = true;
+        backdrop->SetColor({0, 0, 0, 0.5f});
+        return backdrop;
+    }
     // A pop-up's root (shown and hidden, listed as a pop-up) with a backdrop
     // that keeps touches off what is behind, and its body with a frame, where
     // the content goes. Built hidden.
@@ -70,9 +77,7 @@ public:
                                SceneObject*& body) {
         SceneObject* popup = Panel(parent, name, {0, 0}, size, depth);
         popup->AddComponent<PopupView>();
-        UISprite* backdrop = Sprite(popup, name + ".backdrop", "popup_shade", {0, 0}, {2000, 3000}, 0);
-        backdrop->blocksTouches = true;
-        backdrop->SetColor({0, 0, 0, 0.5f});
+        Backdrop(popup, 0);
         body = PopupBody(popup);
         Sprite(body, name + ".frame", "popup_frame", {0, 0}, size, 1);
         popup->SetActive(false);

@@ -375,7 +375,9 @@ void TheStore::CheckBill() {
     const Bill bill = vt::CheckBill(UserData::GameLevel(), storeLevel, before);
     for (FieldType crop : kStoreCropOrder) {
         const int i = static_cast<int>(crop);
-        if (bill.stockAfter[i] != before[i]) UserData::SetCuaHang(crop, bill.stockAfter[i]);
+        if (bill.stockAfter[i] == before[i]) continue;
+        UserData::SetCuaHang(crop, bill.stockAfter[i]);
+        UserData::NoteSold(before[i] - bill.stockAfter[i]);
     }
     data.coinGet = SaturatingAdd(data.coinGet, bill.coins);
     if (data.coinCount < limitCoinAmount) {

@@ -133,7 +133,9 @@ void VendorManager::OnButtonSellClicked() {
     UserData::AddCoins(TotalPrice);
     for (FieldType crop : kStoreCropOrder) {
         int& sell = SellOf(crop);
-        UserData::SetKho(crop, std::max(0, UserData::Kho(crop) - sell));
+        const int taken = std::min(sell, UserData::Kho(crop));
+        UserData::SetKho(crop, UserData::Kho(crop) - taken);
+        UserData::NoteBought(taken);
         sell = 0;
     }
     TotalPrice = 0;

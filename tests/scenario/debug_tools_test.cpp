@@ -119,6 +119,11 @@ TEST(DebugTools, AResetStartsFromTheDefaultsAndStaysReset) {
         p.Step(10);
         p.WalkInStoreTo(-62.0, -68.3, 0.4);
         ASSERT_TRUE(p.StepUntil([&] { return Value(p, "KEY_GameLevel") == 2; }, 300));
+        // The level-up pop-up shades the screen and takes every touch until
+        // its bonus is collected.
+        ASSERT_TRUE(p.StepUntil([&] { return p.Visible("LevelUpManager.OnButtonCloseClicked"); }, 300));
+        ASSERT_TRUE(p.Click("LevelUpManager.OnButtonCloseClicked"));
+        p.Step(30);
         p.Ask({{"op", "app"}, {"event", "pause"}});  // the stall's record is on disk
         p.Ask({{"op", "app"}, {"event", "resume"}});
         ASSERT_TRUE(p.Ask({{"op", "store_get"}, {"key", "KEY_StoreUnlockedId"}})["exists"].get<bool>());

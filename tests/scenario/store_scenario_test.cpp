@@ -105,12 +105,17 @@ TEST(StoreBuyerScenario, SurplusBarnStockGoesToTheBuyerOnTheFarm) {
     ASSERT_TRUE(open());
     const json offer = p.Ask({{"op", "find"}, {"name", "VendorManager"}})["objects"][0]["components"]["VendorManager"];
     const int salad = p.Value("KEY_SaladKho"), tomato = p.Value("KEY_TomatoKho"), coins = p.Value("KEY_COIN_AMOUNT");
+    const long long bought = p.State()["produce"]["bought"].get<long long>();
     EXPECT_GT(offer["SaladSell"].get<int>(), 0);
     EXPECT_EQ(p.Ui("VendorManager.priceText")["text"], "+" + Define::ConvertCoinView(offer["TotalPrice"].get<int>(), 2));
     ASSERT_TRUE(p.Click("VendorManager.OnButtonSellClicked"));
     EXPECT_EQ(p.Value("KEY_COIN_AMOUNT"), coins + offer["TotalPrice"].get<int>());
     EXPECT_EQ(p.Value("KEY_SaladKho"), salad - offer["SaladSell"].get<int>());
     EXPECT_EQ(p.Value("KEY_TomatoKho"), tomato - offer["TomatoSell"].get<int>());
+    // The game's own count of produce gone to the buyer, which the soak
+    // balances the stocks against.
+    EXPECT_EQ(p.State()["produce"]["bought"].get<long long>() - bought,
+              offer["SaladSell"].get<int>() + offer["TomatoSell"].get<int>());
     EXPECT_FALSE(open());
     EXPECT_FALSE(p.Ask({{"op", "find"}, {"name", "VendorManager.vendorPoint"}})["objects"][0]["active"].get<bool>());
 }
