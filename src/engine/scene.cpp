@@ -559,6 +559,7 @@ void Scene::TearDown(SceneObject* root) {
             c->destroyed_ = true;
             c->DestroySequences();
             c->connections_.clear();
+            c->enabledConnections_.clear();
             c->MarkDead();
             ++deadComponents_;
         }
@@ -627,6 +628,7 @@ void Scene::FlushDestroyed() {
             c->destroyed_ = true;
             c->DestroySequences();
             c->connections_.clear();
+            c->enabledConnections_.clear();
             c->MarkDead();
             ++deadComponents_;
             dirtyLists_ = true;
