@@ -15,9 +15,17 @@
 namespace vt {
 namespace {
 
-// Whole seconds from `from` to `to`, truncated toward zero.
+// Whole seconds from `from` to `to`, truncated toward zero. A wait never
+// started reads as the earliest instant, whose distance to now overflows the
+// clock's fine ticks: that one is counted in whole seconds instead.
 std::int64_t SecondsBetween(Clock::TimePoint from, Clock::TimePoint to) {
-    return std::chrono::duration_cast<std::chrono::seconds>(to - from).count();
+    using std::chrono::seconds;
+    using Ticks = Clock::TimePoint::duration;
+    Ticks::rep ticks = 0;
+    if (!__builtin_sub_overflow(to.time_since_epoch().count(), from.time_since_epoch().count(), &ticks))
+        return std::chrono::duration_cast<seconds>(Ticks(ticks)).count();
+    return std::chrono::duration_cast<seconds>(to.time_since_epoch()).count() -
+           std::chrono::duration_cast<seconds>(from.time_since_epoch()).count();
 }
 
 }  // namespace

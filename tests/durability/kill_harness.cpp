@@ -234,6 +234,10 @@ public:
             if (Uniform(0, 8) == 0) CrossScenes(s);
             if (Uniform(0, 3) == 0) Errand(s, screen);
             state = s.State();
+            if (!state.value("ok", false)) {
+                Violate(totals, "the game stopped answering");
+                break;
+            }
             CheckInvariants(state["userData"], totals);
             CheckPopups(s, totals);
             CheckSoak(state, book, totals, figures);
