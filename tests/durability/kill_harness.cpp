@@ -362,7 +362,7 @@ private:
     }
 
     // The soak's own invariants, after one input.
-    void CheckSoak(const json& state, const ProduceBook& book, Totals& totals, SoakFigures& figures) const {
+    void CheckSoak(const json& state, const ProduceBook& book, Totals& totals, SoakFigures& figures) {
         const long long imbalance = book.Imbalance(state);
         if (imbalance != 0 && imbalance != lastImbalance_) {
             Violate(totals, "produce not conserved: " + std::to_string(std::llabs(imbalance)) + " units " +
@@ -636,8 +636,8 @@ private:
     double since_ = 0.0;      // the game's time since its last save
     double killedAt_ = 0.0;
     int maxStep_ = 240;       // frames of one plain step
-    mutable long long lastImbalance_ = 0;  // a broken balance is reported when it changes
-    mutable bool overBound_ = false;
+    long long lastImbalance_ = 0;  // a broken balance is reported when it changes
+    bool overBound_ = false;
     std::vector<Saved> candidates_;
 };
 
