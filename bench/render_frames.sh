@@ -7,6 +7,8 @@
 #   bench/render_frames.sh [rounds] [view@WxH ...]
 #     default: 3 rounds of farm@540x960 farm@1080x2340 store@540x960
 #   VT_RENDER_ARGS adds client flags (e.g. "--world-pixels 518400").
+#   VT_RENDER_SCRIPT replaces the script that sets the view up (e.g.
+#   bench/glow_on.jsonl: the barn's upgrade spot glowing as a tutorial target).
 # Build first (./test.sh or cmake --build --preset default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -41,7 +43,7 @@ $(sed -n 's/^first frame after \([0-9]*\) ms/\1/p' <<<"$out") $(sed -n 's/.*peak
         # The offline earnings pop-up that greets the late-game save is taken
         # first, so the runs time the view itself.
         out=$(run "$size" "$bin" --data-dir "$work/run" --screen "$size" --view "$view" \
-            --script bench/offline_reward_taken.jsonl --bench-render 600 ${VT_RENDER_ARGS:-})
+            --script "${VT_RENDER_SCRIPT:-bench/offline_reward_taken.jsonl}" --bench-render 600 ${VT_RENDER_ARGS:-})
         warm=$(sed -n 's/^warm-up: .* slowest \([0-9.]*\) ms.*/\1/p' <<<"$out")
         steady=$(sed -n 's/.*median \([0-9.]*\) ms  p99 \([0-9.]*\) ms  max \([0-9.]*\) ms  peak RSS \([0-9.]*\) MB.*/\1 \2 \3 \4/p' <<<"$out")
         read -r median p99 max rss <<<"$steady"

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Start-up and frame time of the web build in headless Chromium (software
-WebGL through SwiftShader) at 540 x 960, on the farm (and in the store once a
-new save can switch to it), and the
+WebGL through SwiftShader) at 540 x 960, on the farm and in the store (reached
+by playing the farm's tutorial by touches, as a new player does), and the
 size of the first download (gzip, as a web server sends it).
 Usage: bench/web_bench.py [WEB_BUILD_DIR]   (after scripts/build-web.sh)"""
 import gzip
@@ -13,6 +13,7 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "web"))
 from browser_test import HEIGHT, WIDTH, game_in_chromium  # noqa: E402
+from tutorial_test import play_to_store  # noqa: E402
 
 FILES = ["index.html", "veggie-tycoon.js", "veggie-tycoon.wasm", "veggie-tycoon.data"]
 
@@ -48,19 +49,18 @@ def main():
         cpu, interval = measure(browser, 3.0)
         browser.touch("up", WIDTH / 2 + 30, HEIGHT * 0.55 + 30)
         print(f"farm, walking:  {cpu:.2f} ms main-thread CPU per frame, a frame every {interval:.2f} ms")
-        # A new save has no store button yet: the switch goes through the
-        # protocol's click, as the desktop bench's views do.
-        page.ask({"op": "click", "name": "GameManager.OnButtonStoreClick"})
-        time.sleep(3.0)
-        if page.ask({"op": "services"})["ad"]["showing"] != "none":
-            page.ask({"op": "ad", "action": "close"})
-            time.sleep(1.0)
+        # The store opens once the farm's tutorial steps are done: played by touches.
+        play_to_store(page, log=lambda line: None)
+        time.sleep(2.0)
         scene = page.ask({"op": "state"}).get("scene")
-        if scene != "Store":
-            print(f"store: not reached from a new save (still on the {scene})")
-            return
+        assert scene == "Store", scene
         cpu, interval = measure(browser)
-        print(f"{scene}, still:   {cpu:.2f} ms main-thread CPU per frame, a frame every {interval:.2f} ms")
+        print(f"store, still:   {cpu:.2f} ms main-thread CPU per frame, a frame every {interval:.2f} ms")
+        browser.touch("down", WIDTH / 2, HEIGHT * 0.55)
+        browser.touch("move", WIDTH / 2, HEIGHT * 0.55 - 30)
+        cpu, interval = measure(browser, 3.0)
+        browser.touch("up", WIDTH / 2, HEIGHT * 0.55 - 30)
+        print(f"store, walking: {cpu:.2f} ms main-thread CPU per frame, a frame every {interval:.2f} ms")
 
 
 if __name__ == "__main__":

@@ -6,6 +6,16 @@ if(NOT VT_SANITIZE AND EXISTS "${VT_WEB_BUILD_DIR}/veggie-tycoon.wasm" AND EXIST
   add_test(NAME web.browser COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/browser_test.py ${VT_WEB_BUILD_DIR})
   # 77: the web build was removed since this folder was configured.
   set_tests_properties(web.browser PROPERTIES LABELS web TIMEOUT 240 SKIP_RETURN_CODE 77 RUN_SERIAL ON)
+  # Sound on the first touch, and the page's ?script=.
+  add_test(NAME web.page COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/page_test.py ${VT_WEB_BUILD_DIR})
+  set_tests_properties(web.page PROPERTIES LABELS web TIMEOUT 240 SKIP_RETURN_CODE 77)
+  # The tutorial from the title to the store by touches, in real time (about
+  # a minute and a half each), so the two screens run side by side.
+  foreach(viewport 540x960 412x915@2.625)
+    add_test(NAME web.tutorial.${viewport} COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/tutorial_test.py
+      ${VT_WEB_BUILD_DIR} ${viewport})
+    set_tests_properties(web.tutorial.${viewport} PROPERTIES LABELS web TIMEOUT 420 SKIP_RETURN_CODE 77)
+  endforeach()
 endif()
 
 # The golden replays through the headless driver built for node

@@ -15,17 +15,16 @@
 namespace vt {
 namespace {
 
-// Whole seconds from `from` to `to`, truncated toward zero. A wait never
-// started reads as the earliest instant, whose distance to now overflows the
-// clock's fine ticks: that one is counted in whole seconds instead.
+// Whole seconds from `from` to `to`, truncated toward zero. A feed time never
+// saved reads as the earliest time there is, whose distance from now does not
+// fit the clock's ticks: then the whole seconds of each are subtracted instead.
 std::int64_t SecondsBetween(Clock::TimePoint from, Clock::TimePoint to) {
+    using std::chrono::duration_cast;
     using std::chrono::seconds;
-    using Ticks = Clock::TimePoint::duration;
-    Ticks::rep ticks = 0;
+    Clock::TimePoint::rep ticks = 0;
     if (!__builtin_sub_overflow(to.time_since_epoch().count(), from.time_since_epoch().count(), &ticks))
-        return std::chrono::duration_cast<seconds>(Ticks(ticks)).count();
-    return std::chrono::duration_cast<seconds>(to.time_since_epoch()).count() -
-           std::chrono::duration_cast<seconds>(from.time_since_epoch()).count();
+        return duration_cast<seconds>(Clock::TimePoint::duration(ticks)).count();
+    return duration_cast<seconds>(to.time_since_epoch()).count() - duration_cast<seconds>(from.time_since_epoch()).count();
 }
 
 }  // namespace

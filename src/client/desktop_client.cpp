@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <GLES3/gl3.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -9,6 +12,8 @@
 #include <fstream>
 #include <memory>
 #include <numeric>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include "client/model_gallery.h"
@@ -112,6 +117,17 @@ void PaceFrame(Clock::time_point frameStart) {
     if (spent < 1000.0 / 60.0 - 0.5) SDL_Delay(static_cast<Uint32>(1000.0 / 60.0 - spent));
 }
 
+// Every program is linked once the renderers are made; Mesa's GLSL compiler
+// holds its built-in function library (several MB) until it is told it is
+// no longer needed, and the heap it hands back is reused by the shader
+// variants, models and atlases that loading makes next rather than stacked on.
+void ReleaseShaderCompiler() {
+    glReleaseShaderCompiler();
+#if defined(__GLIBC__)
+    malloc_trim(0);  // glibc only: the browser's heap has no such call
+#endif
+}
+
 void ApplyView(const std::string& view) {
     if (view == "title") return;
     if (auto* title = CurrentScene().FindObjectOfType<TitleManager>()) title->HideTitle();
@@ -142,12 +158,73 @@ void RunScript(GameApp& game, const std::string& path) {
     }
 }
 
+namespace {
+
+// The game as the first frame shows it: loaded from its save, every object
+// awake after the first step, the view and the script applied.
+std::unique_ptr<GameApp> LoadGame(const GameOptions& options, const std::string& view, const std::string& script) {
+    auto game = std::make_unique<GameApp>(options);
+    game->Frame(0.0f);
+    ApplyView(view);
+    if (!script.empty()) RunScript(*game, script);
+    return game;
+}
+
+// Loads the game on a worker thread: the save, the scene, the first step, the
+// view and the script, while the window opens and the renderers compile their
+// shaders and build their models. The two sides share nothing until Take()
+// joins, and from then on the game runs on the main thread alone.
+class GameLoader {
+public:
+    explicit GameLoader(const ClientOptions& options) : thread_([this, &options] { Run(options); }) {}
+    ~GameLoader() {
+        if (thread_.joinable()) thread_.join();
+    }
+    GameLoader(const GameLoader&) = delete;
+    GameLoader& operator=(const GameLoader&) = delete;
+
+    std::unique_ptr<GameApp> Take() {
+        if (thread_.joinable()) thread_.join();
+        if (error_) std::rethrow_exception(error_);
+        return std::move(game_);
+    }
+
+private:
+    void Run(const ClientOptions& options) {
+        try {
+            game_ = LoadGame(options.game, options.view, options.script);
+        } catch (...) {
+            error_ = std::current_exception();
+        }
+    }
+
+    std::unique_ptr<GameApp> game_;
+    std::exception_ptr error_;
+    std::thread thread_;  // last: it starts once the members above exist
+};
+
+}  // namespace
+
 int RunDesktop(const ClientOptions& options) {
+    std::string startup;
+    auto lastMark = options.started;
+    auto StartupMark = [&](const char* phase) {
+        const auto now = Clock::now();
+        startup += std::string(startup.empty() ? "" : ", ") + phase + " " +
+                   std::to_string(static_cast<int>(std::chrono::duration<double, std::milli>(now - lastMark).count())) + " ms";
+        lastMark = now;
+    };
+    // A window of the size asked for has a drawable of that size on the
+    // desktops we run on, so the game can be built for it before the window
+    // is open; a full-screen window learns its size only once it is open.
     SdlSession sdl;
     if (!sdl.ok) {
         Log::Error(std::string("cannot start the window system: ") + SDL_GetError() + " (try --headless)");
         return 2;
     }
+    StartupMark("video");
+    std::optional<GameLoader> loader;
+    if (!options.fullscreen) loader.emplace(options);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -169,31 +246,43 @@ int RunDesktop(const ClientOptions& options) {
     }
     // Benchmarks measure the work, not the wait for the display.
     SDL_GL_SetSwapInterval(options.benchRender > 0 ? 0 : 1);
+    StartupMark("window");
 
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(window.get(), &width, &height);
-    GameOptions gameOptions = options.game;
-    gameOptions.screenWidth = width;
-    gameOptions.screenHeight = height;
-    GameApp game(gameOptions);
-    if (auto* audio = game.App().GetSubsystem<AudioSystem>()) UseDeviceAudio(*audio);
-    PointerRouter pointer(*game.App().GetSubsystem<InputSystem>(), window.get());
     WorldPass world(options.worldPixelBudget);
     UiRenderer ui;
     if (!world.Ready() || !ui.Ready()) return 2;
+    ReleaseShaderCompiler();
     if (!ui.Font().Loaded()) Log::Warn("texts are not drawn: no font");
-    // Loading, before the first frame is shown: the first step wakes every
-    // object of the scene, the view and script are applied, then every model and shader variant is built, and an
-    // unshown frame of the view draws the sprites and glyphs it needs, so the
-    // first frames cost no more than the rest.
-    game.Frame(0.0f);
-    ApplyView(options.view);
-    if (!options.script.empty()) RunScript(game, options.script);
+    // Every model and shader variant (the glow's included) is built before
+    // the first frame is shown, and an unshown frame of the view draws the
+    // sprites and glyphs it needs, so the first frames cost no more than the rest.
     world.WarmUp({width, height});
+    StartupMark("renderers");
+    std::unique_ptr<GameApp> loaded;
+    if (loader) {
+        loaded = loader->Take();
+        if (width != options.game.screenWidth || height != options.game.screenHeight) {
+            Log::Info("the window draws " + std::to_string(width) + "x" + std::to_string(height) + ", not the size asked for");
+            Screen::SetSize(width, height);
+        }
+    } else {
+        GameOptions gameOptions = options.game;
+        gameOptions.screenWidth = width;
+        gameOptions.screenHeight = height;
+        loaded = LoadGame(gameOptions, options.view, options.script);
+    }
+    GameApp& game = *loaded;
+    if (auto* audio = game.App().GetSubsystem<AudioSystem>()) UseDeviceAudio(*audio);
+    PointerRouter pointer(*game.App().GetSubsystem<InputSystem>(), window.get());
+    StartupMark("game");
     world.Draw(game.App().GetScene(), 0.0f, 0.0f, {width, height});
     ui.WarmUp();
+    StartupMark("world");
     ui.Draw(game.App().GetScene(), width, height);
     glFinish();
+    StartupMark("ui");
 
     FrameStats stats;
     const int framesWanted =
@@ -264,7 +353,10 @@ int RunDesktop(const ClientOptions& options) {
         ui.Draw(game.App().GetScene(), width, height);
         const auto uiDone = Clock::now();
         ++framesDrawn;
-        if (framesDrawn == 1) Log::Info("first frame after " + std::to_string(static_cast<int>(MsSince(options.started))) + " ms");
+        if (framesDrawn == 1) {
+            StartupMark("first frame");
+            Log::Info("first frame after " + std::to_string(static_cast<int>(MsSince(options.started))) + " ms (" + startup + ")");
+        }
         if (!options.screenshot.empty() && framesDrawn >= std::max(1, options.frames)) {
             glFinish();
             const bool ok = WritePng(options.screenshot, width, height, ReadBackBuffer(width, height));

@@ -6,6 +6,9 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
+#include <cstddef>
+
 #include "platform/log.h"
 
 namespace vt::client {
@@ -54,7 +57,7 @@ bool FindCjkFont(std::string& file, int& index) {
 void FontAtlas::FtDeleter::operator()(void* p) const { FT_Done_FreeType(static_cast<FT_Library>(p)); }
 void FontAtlas::FaceDeleter::operator()(void* p) const { FT_Done_Face(static_cast<FT_Face>(p)); }
 
-FontAtlas::FontAtlas() : pixels_(static_cast<std::size_t>(kSize) * kSize, 0) {
+FontAtlas::FontAtlas() {
     FT_Library lib = nullptr;
     if (FT_Init_FreeType(&lib) != 0) {
         Log::Warn("FreeType did not start; texts are not drawn");
@@ -101,13 +104,31 @@ const Glyph* FontAtlas::Find(char32_t cp) {
     g.bearingX = static_cast<float>(face->glyph->bitmap_left);
     g.bearingY = static_cast<float>(face->glyph->bitmap_top);
     g.advance = static_cast<float>(face->glyph->advance.x) / 64.0f;
-    for (int row = 0; row < h; ++row)
-        for (int col = 0; col < w; ++col)
-            pixels_[static_cast<std::size_t>(penY_ + row) * kSize + penX_ + col] = bm.buffer[row * bm.pitch + col];
+    Render(cp, &g);
     penX_ += w + 1;
     rowHeight_ = std::max(rowHeight_, h);
     ++version_;
     return &glyphs_.emplace(cp, g).first->second;
+}
+
+bool FontAtlas::Render(char32_t cp, const Glyph* place) {
+    auto* face = static_cast<FT_Face>(face_);
+    // Find has just rendered it; a redraw renders it again.
+    if (place == nullptr || (glyphs_.count(cp) != 0 && FT_Load_Char(face, cp, FT_LOAD_RENDER) != 0)) return false;
+    const FT_Bitmap& bm = face->glyph->bitmap;
+    const int w = std::min(place->w, static_cast<int>(bm.width)), h = std::min(place->h, static_cast<int>(bm.rows));
+    if (w <= 0 || h <= 0) return true;
+    DrawnGlyph d{place->x, place->y, w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h)};
+    for (int row = 0; row < h; ++row)
+        std::copy_n(bm.buffer + static_cast<std::ptrdiff_t>(row) * bm.pitch, w, &d.pixels[static_cast<std::size_t>(row) * w]);
+    drawn_.push_back(std::move(d));
+    return true;
+}
+
+void FontAtlas::RedrawAll() {
+    drawn_.clear();
+    if (face_ == nullptr) return;
+    for (const auto& [cp, glyph] : glyphs_) Render(cp, &glyph);
 }
 
 std::u32string DecodeUtf8(const std::string& s) {

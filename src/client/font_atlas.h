@@ -1,15 +1,24 @@
 #pragma once
 // Glyphs of the UI font, rendered by FreeType on first use into one 8-bit
 // atlas. The font is a CJK face found through fontconfig, so Chinese,
-// Japanese and English texts all draw. Pure CPU: the renderer uploads the
-// pixels when Version() changes.
+// Japanese and English texts all draw. Pure CPU: each new glyph's bitmap is
+// handed to the renderer to upload into its place; the atlas keeps only where
+// each glyph is, since FreeType can render it again.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace vt::client {
+
+// A glyph rendered since the renderer last asked: its bitmap (one byte a
+// pixel, rows top down) and where it goes in the atlas.
+struct DrawnGlyph {
+    int x = 0, y = 0, w = 0, h = 0;
+    std::vector<std::uint8_t> pixels;
+};
 
 struct Glyph {
     int x = 0, y = 0, w = 0, h = 0;  // in the atlas
@@ -31,7 +40,10 @@ public:
     // Null when the glyph cannot be made (no font, atlas full).
     const Glyph* Find(char32_t codepoint);
     float LineHeight() const { return lineHeight_; }
-    const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
+    // The glyphs rendered since the last call, for the renderer to upload.
+    std::vector<DrawnGlyph> TakeDrawn() { return std::exchange(drawn_, {}); }
+    // Queues every glyph rendered so far again, for a texture made anew.
+    void RedrawAll();
     int Version() const { return version_; }
 
 private:
@@ -44,8 +56,10 @@ private:
     std::unique_ptr<void, FtDeleter> library_;
     std::unique_ptr<void, FaceDeleter> faceOwner_;
     void* face_ = nullptr;
+    // Renders a glyph's bitmap at its place in the atlas into the queue.
+    bool Render(char32_t codepoint, const Glyph* place);
     std::string file_;
-    std::vector<std::uint8_t> pixels_;
+    std::vector<DrawnGlyph> drawn_;
     std::unordered_map<char32_t, Glyph> glyphs_;
     int penX_ = 1, penY_ = 1, rowHeight_ = 0;
     float lineHeight_ = kPixelSize * 1.2f;

@@ -1,6 +1,7 @@
 #include "client/glow_pre_pass.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/log.h"
@@ -29,9 +30,9 @@ void main() {
 }
 )";
 
-// Five taps along "_BlurSize" (x for the first pass, y for the second), binomial
-// weights: four rounds of both passes spread a glowing edge over about
-// two dozen of the window's pixels.
+// A five-tap binomial blur along "_BlurSize" (x for the first pass, y for the
+// second) in three linear fetches: each side's pair of taps is one fetch
+// between them, weighted by both.
 constexpr const char* kBlurFs = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
@@ -39,18 +40,46 @@ uniform sampler2D uSource;
 uniform vec2 _BlurSize;
 out vec4 fragColor;
 void main() {
-    vec4 c = texture(uSource, vUv) * 0.375;
-    c += (texture(uSource, vUv - _BlurSize) + texture(uSource, vUv + _BlurSize)) * 0.25;
-    c += (texture(uSource, vUv - 2.0 * _BlurSize) + texture(uSource, vUv + 2.0 * _BlurSize)) * 0.0625;
-    fragColor = c;
+    vec2 side = _BlurSize * 1.2;
+    fragColor = texture(uSource, vUv) * 0.375 + (texture(uSource, vUv - side) + texture(uSource, vUv + side)) * 0.3125;
 }
 )";
+
+PixelRect Grown(const PixelRect& r, int by, PixelSize within) {
+    const int x0 = std::max(0, r.x - by), y0 = std::max(0, r.y - by);
+    const int x1 = std::min(within.width, r.x + r.width + by), y1 = std::min(within.height, r.y + r.height + by);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void Scissor(const PixelRect& r) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(r.x, r.y, r.width, r.height);
+}
 
 }  // namespace
 
 bool GlowShows(const Color& glow) { return glow.a > 0.0f && std::max({glow.r, glow.g, glow.b}) > 0.0f; }
 
 PixelSize BlurredSize(PixelSize prePass) { return {std::max(1, prePass.width / 2), std::max(1, prePass.height / 2)}; }
+
+PixelRect GlowRegion(const NdcRect& bounds, PixelSize size, int margin) {
+    if (bounds.Empty() || size.width < 2 || size.height < 2) return {};
+    // Whole pairs of pixels only, so the region halves into whole texels.
+    const int w = size.width / 2 * 2, h = size.height / 2 * 2;
+    auto toPixels = [](float ndc, int extent) { return (ndc * 0.5f + 0.5f) * static_cast<float>(extent); };
+    auto even = [](float v, int extent, bool up) {
+        const float limited = std::clamp(v, 0.0f, static_cast<float>(extent));
+        // A thousandth of a pixel of rounding noise is not a pixel more.
+        const int p = up ? static_cast<int>(std::ceil(limited - 1e-3f)) : static_cast<int>(std::floor(limited + 1e-3f));
+        return up ? std::min(extent, (p + 1) / 2 * 2) : p / 2 * 2;
+    };
+    const int x0 = even(toPixels(bounds.min.x, size.width) - static_cast<float>(margin), w, false);
+    const int y0 = even(toPixels(bounds.min.y, size.height) - static_cast<float>(margin), h, false);
+    const int x1 = even(toPixels(bounds.max.x, size.width) + static_cast<float>(margin), w, true);
+    const int y1 = even(toPixels(bounds.max.y, size.height) + static_cast<float>(margin), h, true);
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
 
 GlProgram BuildFullScreenProgram(const char* fragmentSource, const char* what) {
     std::string error;
@@ -61,9 +90,7 @@ GlProgram BuildFullScreenProgram(const char* fragmentSource, const char* what) {
     }
     glUseProgram(program.Id());
     glUniform1f(glGetUniformLocation(program.Id(), "uCover"), 1.0f);
-    for (const char* sampler : {"uSource", "uWorld"})
-        if (const GLint at = glGetUniformLocation(program.Id(), sampler); at >= 0) glUniform1i(at, 0);
-    if (const GLint at = glGetUniformLocation(program.Id(), "uGlow"); at >= 0) glUniform1i(at, 1);
+    if (const GLint at = glGetUniformLocation(program.Id(), "uSource"); at >= 0) glUniform1i(at, 0);
     return program;
 }
 
@@ -74,12 +101,17 @@ GlowPrePass::GlowPrePass() {
     vao_ = MakeVertexArray();
 }
 
-bool GlowPrePass::Make(Target& target, PixelSize size, GLuint depth) {
+bool GlowPrePass::Make(Target& target, PixelSize size, bool depth) {
     target.framebuffer = MakeFramebuffer();
     target.texture = MakeColorTexture(size.width, size.height);
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer.Id());
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.texture.Id(), 0);
-    if (depth != 0) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    if (depth) {
+        target.depth = MakeRenderbuffer();
+        glBindRenderbuffer(GL_RENDERBUFFER, target.depth.Id());
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.width, size.height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target.depth.Id());
+    }
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return complete;
@@ -90,16 +122,14 @@ void GlowPrePass::Release() {
     blurred_ = {};
     temporary_ = {};
     prePassSize_ = blurredSize_ = {};
-    worldGeneration_ = -1;
 }
 
-bool GlowPrePass::Build(const WorldTarget& world) {
-    if (world.Generation() == worldGeneration_ && prePass_.framebuffer) return true;
+bool GlowPrePass::Build(PixelSize size) {
+    if (size == prePassSize_ && prePass_.framebuffer) return true;
     Release();
-    if (!Ready() || world.DepthBuffer() == 0) return false;
-    const PixelSize size = world.Size();
+    if (!Ready()) return false;
     const PixelSize half = BlurredSize(size);
-    if (!Make(prePass_, size, world.DepthBuffer()) || !Make(blurred_, half, 0) || !Make(temporary_, half, 0)) {
+    if (!Make(prePass_, size, true) || !Make(blurred_, half, false) || !Make(temporary_, half, false)) {
         Log::Warn("the glow's targets are not available; nothing glows");
         Release();
         unavailable_ = true;
@@ -107,23 +137,27 @@ bool GlowPrePass::Build(const WorldTarget& world) {
     }
     prePassSize_ = size;
     blurredSize_ = half;
-    worldGeneration_ = world.Generation();
     ++builds_;
     return true;
 }
 
-bool GlowPrePass::Begin(const WorldTarget& world) {
-    if (!Build(world)) return false;
+bool GlowPrePass::Begin(PixelSize size, const PixelRect& region) {
+    if (region.Empty() || !Build(size)) return false;
+    region_ = region;
+    halfRegion_ = {region.x / 2, region.y / 2, region.width / 2, region.height / 2};
     glBindFramebuffer(GL_FRAMEBUFFER, prePass_.framebuffer.Id());
-    glViewport(0, 0, prePassSize_.width, prePassSize_.height);
+    glViewport(0, 0, size.width, size.height);
+    Scissor(region_);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    glClearDepthf(1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     return true;
 }
 
-void GlowPrePass::Pass(const GlProgram& program, GLuint source, const Target& into, PixelSize size) {
+void GlowPrePass::Pass(const GlProgram& program, GLuint source, const Target& into) {
     glBindFramebuffer(GL_FRAMEBUFFER, into.framebuffer.Id());
-    glViewport(0, 0, size.width, size.height);
+    glViewport(0, 0, blurredSize_.width, blurredSize_.height);
     glUseProgram(program.Id());
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, source);
@@ -136,30 +170,39 @@ void GlowPrePass::Blur() {
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(vao_.Id());
-    // Every pixel of Blurred is written, so the copy needs no clear first.
-    Pass(down_, prePass_.texture.Id(), blurred_, blurredSize_);
+    // The taps reach past the region's edge; what they find there must be
+    // nothing, not an earlier frame's glow.
+    Scissor(Grown(halfRegion_, 4, blurredSize_));
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    for (const Target* t : {&blurred_, &temporary_}) {
+        glBindFramebuffer(GL_FRAMEBUFFER, t->framebuffer.Id());
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    Scissor(halfRegion_);
+    Pass(down_, prePass_.texture.Id(), blurred_);
     const float texelX = 1.0f / static_cast<float>(blurredSize_.width);
     const float texelY = 1.0f / static_cast<float>(blurredSize_.height);
+    glUseProgram(blur_.Id());
     for (int i = 0; i < kBlurIterations; ++i) {
-        glUseProgram(blur_.Id());
         glUniform2f(uBlurSize_, kBlurSpread * texelX, 0.0f);
-        Pass(blur_, blurred_.texture.Id(), temporary_, blurredSize_);
+        Pass(blur_, blurred_.texture.Id(), temporary_);
         glUniform2f(uBlurSize_, 0.0f, kBlurSpread * texelY);
-        Pass(blur_, temporary_.texture.Id(), blurred_, blurredSize_);
+        Pass(blur_, temporary_.texture.Id(), blurred_);
     }
     glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
 }
 
-void GlowPrePass::WarmUp(const WorldTarget& world) {
-    if (!Build(world)) return;
+void GlowPrePass::WarmUpBlur() {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(vao_.Id());
     for (const GlProgram* p : {&down_, &blur_}) {
         glUseProgram(p->Id());
         glUniform1f(glGetUniformLocation(p->Id(), "uCover"), 0.0f);
-        Pass(*p, prePass_.texture.Id(), blurred_, blurredSize_);
+        Pass(*p, prePass_.texture.Id(), blurred_);
         glUniform1f(glGetUniformLocation(p->Id(), "uCover"), 1.0f);
     }
     glBindVertexArray(0);

@@ -74,8 +74,18 @@ void main() {
 
 glm::vec4 ToVec(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
-void SetupTexture(GLuint id) {
+// An atlas texture whose every texel starts at zero (the gaps between sprites
+// and glyphs are sampled at their edges), cleared a strip at a time so that no
+// copy of the whole atlas is ever held in memory.
+void SetupTexture(GLuint id, GLint internalFormat, GLenum format, int size, int bytesPerPixel) {
     glBindTexture(GL_TEXTURE_2D, id);
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, size, size, 0, format, GL_UNSIGNED_BYTE, nullptr);
+    constexpr int kStripRows = 16;
+    const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(size) * kStripRows * bytesPerPixel, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (int y = 0; y < size; y += kStripRows)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, size, std::min(kStripRows, size - y), format, GL_UNSIGNED_BYTE, zeros.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -130,9 +140,9 @@ UiRenderer::UiRenderer() {
     glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, fill)));
     glBindVertexArray(0);
     atlasTexture_ = MakeTexture();
-    SetupTexture(atlasTexture_.Id());
+    SetupTexture(atlasTexture_.Id(), GL_RGBA, GL_RGBA, SpriteAtlas::kSize, 4);
     fontTexture_ = MakeTexture();
-    SetupTexture(fontTexture_.Id());
+    SetupTexture(fontTexture_.Id(), GL_R8, GL_RED, FontAtlas::kSize, 1);
     // Digits and Latin letters are on screen at once; ready them up front.
     for (char32_t c = 32; c < 127; ++c) font_.Find(c);
 }
@@ -249,20 +259,19 @@ void UiRenderer::AddWorldTexts(Scene& scene, int width, int height) {
 }
 
 void UiRenderer::Upload() {
-    if (atlas_.Version() != atlasVersion_) {
-        glBindTexture(GL_TEXTURE_2D, atlasTexture_.Id());
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, SpriteAtlas::kSize, SpriteAtlas::kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     atlas_.Image().pixels.data());
-        atlasVersion_ = atlas_.Version();
-    }
-    if (font_.Version() != fontVersion_) {
-        glBindTexture(GL_TEXTURE_2D, fontTexture_.Id());
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kSize, FontAtlas::kSize, 0, GL_RED, GL_UNSIGNED_BYTE,
-                     font_.Pixels().data());
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        fontVersion_ = font_.Version();
-    }
+    // Only what was drawn since the last frame goes up, each into its place.
+    std::vector<DrawnSprite> sprites = atlas_.TakeDrawn();
+    if (!sprites.empty()) glBindTexture(GL_TEXTURE_2D, atlasTexture_.Id());
+    for (const DrawnSprite& d : sprites)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, d.x, d.y, d.pixels.width, d.pixels.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                        d.pixels.pixels.data());
+    std::vector<DrawnGlyph> glyphs = font_.TakeDrawn();
+    if (glyphs.empty()) return;
+    glBindTexture(GL_TEXTURE_2D, fontTexture_.Id());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (const DrawnGlyph& g : glyphs)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, g.x, g.y, g.w, g.h, GL_RED, GL_UNSIGNED_BYTE, g.pixels.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }
 
 void UiRenderer::Draw(Scene& scene, int width, int height) {

@@ -65,7 +65,6 @@ private:
     GlVertexArray vao_;
     GlBuffer vbo_;
     GlTexture atlasTexture_, fontTexture_;
-    int atlasVersion_ = -1, fontVersion_ = -1;
     std::vector<UiVertex> vertices_;
     std::vector<Run> runs_;
 };

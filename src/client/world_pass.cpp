@@ -1,39 +1,49 @@
 #include "client/world_pass.h"
 
 namespace vt::client {
+namespace {
+
+NdcRect ToNdc(const PixelRect& r, PixelSize size) {
+    const glm::vec2 extent(static_cast<float>(size.width), static_cast<float>(size.height));
+    NdcRect ndc;
+    ndc.min = glm::vec2(static_cast<float>(r.x), static_cast<float>(r.y)) / extent * 2.0f - 1.0f;
+    ndc.max = glm::vec2(static_cast<float>(r.x + r.width), static_cast<float>(r.y + r.height)) / extent * 2.0f - 1.0f;
+    return ndc;
+}
+
+}  // namespace
 
 void WorldPass::WarmUp(PixelSize window) {
     if (!Ready()) return;
-    // The offscreen formats differ from the window's, and the software
-    // rasteriser compiles a variant per format: warm both.
-    if (prePass_.Ready() && composite_.Ready()) {
-        const PixelSize size = target_.Begin(window, true);
-        world_.WarmUp(size.width, size.height);
-        prePass_.WarmUp(target_);
-        if (prePass_.Begin(target_)) world_.WarmUpGlow(size.width, size.height);
-        target_.BindWindow();
-        composite_.WarmUp(target_.ColorTexture(), prePass_.BlurredTexture());
-        prePass_.Release();
-    }
     const PixelSize size = target_.Begin(window);
     world_.WarmUp(size.width, size.height);
+    if (prePass_.Ready() && composite_.Ready()) {
+        prePass_.WarmUp(size, [&] { world_.WarmUpGlow(size.width, size.height); });
+        target_.Begin(window);
+        composite_.WarmUp(prePass_.BlurredTexture(), size);
+        // Made again by the first glowing frame; until then they cost no memory.
+        prePass_.Release();
+    }
+}
+
+bool WorldPass::DrawGlow(PixelSize window, PixelSize size) {
+    if (!world_.HasGlow() || !prePass_.Ready() || !composite_.Ready()) return false;
+    const PixelRect region = GlowRegion(world_.GlowBounds(), size, GlowPrePass::kMarginPixels);
+    if (!prePass_.Begin(size, region)) return false;
+    world_.DrawGlowPrePass(ToNdc(region, size), size.width, size.height);
+    prePass_.Blur();
+    target_.Begin(window);
+    composite_.Draw(prePass_.BlurredTexture(), size, region);
+    return true;
 }
 
 void WorldPass::Draw(Scene& scene, float dt, float time, PixelSize window) {
     world_.Collect(scene, dt);
-    const bool glow = world_.HasGlow() && prePass_.Ready() && composite_.Ready();
-    const PixelSize size = target_.Begin(window, glow);
+    const PixelSize size = target_.Begin(window);
     world_.Render(time, size.width, size.height);
-    glowDrawn_ = glow && prePass_.Begin(target_);
-    if (!glowDrawn_) {
-        if (!glow) prePass_.Release();
-        target_.Present();
-        return;
-    }
-    world_.DrawGlowing(size.width, size.height);
-    prePass_.Blur();
-    target_.BindWindow();
-    composite_.Draw(target_.ColorTexture(), prePass_.BlurredTexture());
+    glowDrawn_ = DrawGlow(window, size);
+    if (!glowDrawn_ && !world_.HasGlow()) prePass_.Release();
+    target_.Present();
 }
 
 }  // namespace vt::client

@@ -1,10 +1,7 @@
 #pragma once
 // The 3D part of a frame, up to the UI: the world drawn into the window (or
-// its scaled target), and, while anything glows, the glow highlight over it.
-// A glowing frame draws the world offscreen so the glow can share its depth;
-// the glowing objects go flat in their glow colour into PrePass, that is
-// blurred at half size, and the composite puts world + glow on the window.
-// A frame where nothing glows (the usual case) skips all of that.
+// its scaled target), and, while anything glows, the glow highlight added
+// onto it. A frame where nothing glows (the usual case) skips the glow.
 #include "client/glow_composite.h"
 #include "client/glow_pre_pass.h"
 #include "client/world_renderer.h"
@@ -17,8 +14,8 @@ public:
     explicit WorldPass(long worldPixelBudget) : target_(worldPixelBudget) {}
     bool Ready() const { return world_.Ready(); }
     // While loading: every model and every shader variant of the world and
-    // of the glow, each for the targets it draws into, so neither the first
-    // frame nor the first glowing one compiles anything.
+    // of the glow, each in the state and for the target it draws with, so
+    // neither the first frame nor the first glowing one compiles anything.
     void WarmUp(PixelSize window);
     // Draws the scene's world for this window and leaves the window's
     // framebuffer bound, at its full size, for the UI pass.
@@ -31,6 +28,9 @@ public:
     bool GlowDrawn() const { return glowDrawn_; }
 
 private:
+    // The glow over the world just drawn at `size`; false when it was not drawn.
+    bool DrawGlow(PixelSize window, PixelSize size);
+
     WorldRenderer world_;
     WorldTarget target_;
     GlowPrePass prePass_;

@@ -200,6 +200,8 @@ glm::vec3 LitFromAbove(const glm::vec3& base) { return base * (kSkyAmbient + std
 
 glm::vec4 ToVec(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
+glm::vec2 NdcCentre(const glm::vec4& clip) { return glm::vec2(clip) / std::max(clip.w, 1e-6f); }
+
 // Whether the camera's line of sight through the middle of the view meets
 // this ground's top.
 bool UnderViewCentre(const models::GroundTop& top, const glm::mat4& model, const glm::vec3& eye, const glm::vec3& look) {
@@ -481,8 +483,9 @@ void WorldRenderer::Draw(Scene& scene, float dt, float time, int width, int heig
 }
 
 void WorldRenderer::Collect(Scene& scene, float dt) {
-    for (auto& [key, list] : glowing_) list.clear();
+    glowing_.clear();
     hasGlow_ = false;
+    glowBounds_ = {};
     Camera* cam = Camera::Main();
     haveView_ = Ready() && cam != nullptr;
     if (!haveView_) return;
@@ -533,6 +536,7 @@ void WorldRenderer::Collect(Scene& scene, float dt) {
         if (inst.glow.a > 0.0f && GlowShows({inst.glow.r, inst.glow.g, inst.glow.b, inst.glow.a})) {
             glowing_[GroupKey{&mesh, arc < 0.999f || cutoff > 0.001f}].push_back(inst);
             hasGlow_ = true;
+            glowBounds_.Add(NdcCentre(clip), mesh.radius * scale * ndcPerUnit / std::max(clip.w, 1e-6f));
         }
         if (mesh.figure) {
             Track t;
@@ -570,6 +574,7 @@ void WorldRenderer::Collect(Scene& scene, float dt) {
     UpdateParticles(scene, dt);
     clear_ = backdrop.value_or(kNoGround);
     viewProj_ = viewProj;
+    ndcPerUnit_ = ndcPerUnit;
     orthographic_ = cam->orthographic;
 }
 
@@ -620,11 +625,7 @@ void WorldRenderer::Render(float time, int width, int height) {
         for (auto [keyPtr, groupPtr] : order) {
             const GroupKey& key = *keyPtr;
             Group& group = *groupPtr;
-            const GlProgram& p = key.first->guide && guideProgram_     ? guideProgram_
-                                 : key.first->figure && figureProgram_ ? figureProgram_
-                                 : key.second && cutAwayProgram_       ? cutAwayProgram_
-                                                                       : program_;
-            glUseProgram(p.Id());
+            glUseProgram(ProgramFor(key).Id());
             if (group.translucent) glEnable(GL_BLEND);
             else glDisable(GL_BLEND);
             DrawGroup(*key.first, group.list);
@@ -663,16 +664,28 @@ void WorldRenderer::Render(float time, int width, int height) {
     glDisable(GL_CULL_FACE);
 }
 
+const GlProgram& WorldRenderer::ProgramFor(const GroupKey& key) const {
+    return key.first->guide && guideProgram_     ? guideProgram_
+           : key.first->figure && figureProgram_ ? figureProgram_
+           : key.second && cutAwayProgram_       ? cutAwayProgram_
+                                                 : program_;
+}
+
 const GlProgram& WorldRenderer::GlowProgramFor(const GroupKey& key) const {
     return key.first->figure && glowFigureProgram_ ? glowFigureProgram_ : key.second && glowCutAwayProgram_ ? glowCutAwayProgram_ : glowProgram_;
 }
 
-void WorldRenderer::BeginGlowPass(int width, int height) {
+void WorldRenderer::BeginDepthOnly(int width, int height) {
     BeginPass(width, height);
     glDisable(GL_BLEND);
-    // Tested against the world's depth but not written: what stands in front
-    // hides the glow. Pulled a little towards the eye, so the object's own
-    // faces pass against the depth they left in the world pass.
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+}
+
+void WorldRenderer::BeginGlowing() {
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    // Tested against the depth of what stands there but not written; pulled a
+    // little towards the eye, so the object's own faces pass against the
+    // depth they left.
     glDepthMask(GL_FALSE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -4.0f);
@@ -685,12 +698,28 @@ void WorldRenderer::EndGlowPass() {
     glDisable(GL_CULL_FACE);
 }
 
-void WorldRenderer::DrawGlowing(int width, int height) {
+void WorldRenderer::DrawGlowPrePass(const NdcRect& region, int width, int height) {
     if (!hasGlow_ || !glowProgram_) return;
-    BeginGlowPass(width, height);
+    BeginDepthOnly(width, height);
     SetViewUniforms(viewProj_, 0.0f);
+    // The depth of whatever stands within the region, so that what is in
+    // front of a glowing object hides it; everything else is left out.
+    for (auto* groups : {&standing_, &flat_})
+        for (const auto& [key, group] : *groups) {
+            nearGlow_.clear();
+            for (const Instance& inst : group.list) {
+                const glm::vec4 clip = viewProj_ * inst.model[3];
+                const float scale = std::max({glm::length(glm::vec3(inst.model[0])), glm::length(glm::vec3(inst.model[1])),
+                                              glm::length(glm::vec3(inst.model[2]))});
+                if (region.Meets(NdcCentre(clip), key.first->radius * scale * ndcPerUnit_ / std::max(clip.w, 1e-6f)))
+                    nearGlow_.push_back(inst);
+            }
+            if (nearGlow_.empty()) continue;
+            glUseProgram(ProgramFor(key).Id());
+            DrawGroup(*key.first, nearGlow_);
+        }
+    BeginGlowing();
     for (const auto& [key, list] : glowing_) {
-        if (list.empty()) continue;
         glUseProgram(GlowProgramFor(key).Id());
         DrawGroup(*key.first, list);
     }
@@ -699,9 +728,15 @@ void WorldRenderer::DrawGlowing(int width, int height) {
 
 void WorldRenderer::WarmUpGlow(int width, int height) {
     if (!Ready() || !glowProgram_) return;
-    BeginGlowPass(width, height);
+    BeginDepthOnly(width, height);
     SetViewUniforms(glm::mat4(1.0f), 0.0f);
     const std::vector<Instance> none(1, Instance{glm::mat4(0.0f), glm::vec4(1), glm::vec4(0), glm::vec4(1, 0, 0, 0), glm::vec4(1)});
+    for (const GlProgram* p : {&program_, &cutAwayProgram_, &figureProgram_, &guideProgram_}) {
+        if (!*p) continue;
+        glUseProgram(p->Id());
+        DrawGroup(particleCube_, none);
+    }
+    BeginGlowing();
     for (const GlProgram* p : {&glowProgram_, &glowCutAwayProgram_, &glowFigureProgram_}) {
         if (!*p) continue;
         glUseProgram(p->Id());

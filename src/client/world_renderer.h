@@ -14,6 +14,7 @@
 #include <glm/glm.hpp>
 
 #include "client/gl_resources.h"
+#include "client/glow_pre_pass.h"
 #include "platform/mesh.h"
 #include "platform/render.h"
 #include "scene/models/mesh.h"
@@ -50,13 +51,15 @@ public:
     void Collect(Scene& scene, float dt);
     // Draws what Collect gathered into the bound framebuffer.
     void Render(float time, int width, int height);
-    // Whether anything Collect gathered glows ("_GlowColor" adds light).
+    // Whether anything Collect gathered glows ("_GlowColor" adds light), and
+    // where on the screen the glowing instances lie.
     bool HasGlow() const { return hasGlow_; }
-    // The glow's pre-pass: the glowing instances flat in their glow colour,
-    // into the bound framebuffer, tested against its depth (the world's)
-    // without writing it.
-    void DrawGlowing(int width, int height);
-    // Compiles the pre-pass's variants in its state, for the bound target.
+    const NdcRect& GlowBounds() const { return glowBounds_; }
+    // The glow's pre-pass, into the bound framebuffer (PrePass): the depth of
+    // what stands within `region`, then the glowing instances flat in their
+    // glow colour, tested against it.
+    void DrawGlowPrePass(const NdcRect& region, int width, int height);
+    // Compiles the pre-pass's variants in its states, for the bound target.
     void WarmUpGlow(int width, int height);
     int LastDrawCalls() const { return drawCalls_; }
     int LastInstances() const { return instances_; }
@@ -89,6 +92,7 @@ private:
     };
 
     using GroupKey = std::pair<GpuMesh*, bool>;  // mesh, cut-away variant
+    const GlProgram& ProgramFor(const GroupKey& key) const;
     const GlProgram& GlowProgramFor(const GroupKey& key) const;
     struct Group {
         std::vector<Instance> list;
@@ -103,7 +107,8 @@ private:
     void DrawGroup(GpuMesh& mesh, const std::vector<Instance>& list);
     void UpdateParticles(Scene& scene, float dt);
     void BeginPass(int width, int height);
-    void BeginGlowPass(int width, int height);
+    void BeginDepthOnly(int width, int height);
+    void BeginGlowing();
     void EndGlowPass();
     void SetViewUniforms(const glm::mat4& viewProj, float time);
 
@@ -125,9 +130,12 @@ private:
     std::vector<Instance> shadows_;
     std::map<GroupKey, std::vector<Instance>> glowing_;
     bool hasGlow_ = false;
+    NdcRect glowBounds_;
+    std::vector<Instance> nearGlow_;
     // What Collect leaves for Render.
     bool haveView_ = false;
     glm::mat4 viewProj_{1.0f};
+    float ndcPerUnit_ = 1.0f;
     bool orthographic_ = false;
     glm::vec3 clear_{0.0f};
     std::map<const ParticleEffect*, int> seenPlays_;

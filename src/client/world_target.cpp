@@ -63,70 +63,62 @@ void WorldTarget::Build(PixelSize size) {
     framebuffer_ = {};
     color_ = {};
     depth_ = {};
-    ++generation_;
     if (!BuildPresentProgram()) {
-        unavailable_ = true;
+        budget_ = 0;
         return;
     }
-    framebuffer_ = MakeFramebuffer();
-    color_ = MakeColorTexture(size.width, size.height);
-    depth_ = MakeRenderbuffer();
-    glBindRenderbuffer(GL_RENDERBUFFER, depth_.Id());
+    GLuint fb = 0, depth = 0;
+    glGenFramebuffers(1, &fb);
+    framebuffer_ = GlHandle<FramebufferDeleter>(fb);
+    color_ = MakeTexture();
+    glBindTexture(GL_TEXTURE_2D, color_.Id());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.width, size.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenRenderbuffers(1, &depth);
+    depth_ = GlHandle<RenderbufferDeleter>(depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.width, size.height);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.Id());
+    glBindFramebuffer(GL_FRAMEBUFFER, fb);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_.Id(), 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_.Id());
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         // Drawing at full size is slower but still right.
-        Log::Warn("the offscreen world target is not available; drawing the world straight into the window");
+        Log::Warn("the scaled world target is not available; drawing the world at full size");
         framebuffer_ = {};
         color_ = {};
         depth_ = {};
-        unavailable_ = true;
+        budget_ = 0;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-PixelSize WorldTarget::Begin(PixelSize window, bool offscreen) {
-    if (!(window == window_) || offscreen != forced_) {
-        const bool wasOffscreen = offscreen_;
-        const PixelSize wasSize = size_;
+PixelSize WorldTarget::Begin(PixelSize window) {
+    if (!(window == window_)) {
         window_ = window;
-        forced_ = offscreen;
-        size_ = unavailable_ ? window : WorldTargetSize(window, budget_);
-        offscreen_ = !unavailable_ && (offscreen || !(size_ == window));
-        if (offscreen_ && !(wasOffscreen && framebuffer_ && size_ == wasSize)) Build(size_);
+        size_ = WorldTargetSize(window, budget_);
+        offscreen_ = !(size_ == window);
+        if (offscreen_) Build(size_);
         if (offscreen_ && !framebuffer_) {
             offscreen_ = false;
             size_ = window;
         }
-        if (!offscreen_) {
-            framebuffer_ = {};
-            color_ = {};
-            depth_ = {};
-        }
-        if (offscreen_ && !offscreen && !(size_ == wasSize))
-            Log::Info("world drawn at " + std::to_string(size_.width) + "x" + std::to_string(size_.height) + " for a " +
-                      std::to_string(window.width) + "x" + std::to_string(window.height) + " window");
+        if (offscreen_) Log::Info("world drawn at " + std::to_string(size_.width) + "x" + std::to_string(size_.height) +
+                                  " for a " + std::to_string(window.width) + "x" + std::to_string(window.height) + " window");
     }
     glBindFramebuffer(GL_FRAMEBUFFER, offscreen_ ? framebuffer_.Id() : 0);
     return size_;
 }
 
-void WorldTarget::BindWindow() {
-    if (offscreen_) {
-        // Depth is not needed past the world pass; saying so spares its store.
-        const GLenum depth = GL_DEPTH_ATTACHMENT;
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.Id());
-        glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &depth);
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, window_.width, window_.height);
-}
-
 void WorldTarget::Present() {
     if (!offscreen_) return;
-    BindWindow();
+    // Depth is not needed past the world pass; saying so spares its store.
+    const GLenum depth = GL_DEPTH_ATTACHMENT;
+    glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &depth);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, window_.width, window_.height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);

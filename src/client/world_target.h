@@ -29,42 +29,36 @@ PixelSize WorldTargetSize(PixelSize window, long pixelBudget);
 
 class WorldTarget {
 public:
-    explicit WorldTarget(long pixelBudget) : budget_(pixelBudget) {}
+    // Links its scaling program at once, with the other programs of the
+    // renderer, so nothing is compiled after loading has released the compiler.
+    explicit WorldTarget(long pixelBudget) : budget_(pixelBudget) { BuildPresentProgram(); }
     // Binds what the world pass draws into for this window size and returns
     // its size; rebuilds the offscreen target when the size changes.
-    // `offscreen` asks for the offscreen target even within the budget (a
-    // post-process reads the world's colour and depth); it is released again
-    // once no frame asks for it.
-    PixelSize Begin(PixelSize window, bool offscreen = false);
+    PixelSize Begin(PixelSize window);
     // Puts the world on the window (scaling it up when it was drawn smaller)
     // and leaves the window's framebuffer bound for the UI pass. A post-process
     // pass over the world belongs between Begin's drawing and this.
     void Present();
-    // Leaves the window bound at its full size without putting the world on
-    // it, for a post-process that draws the world onto the window itself.
-    void BindWindow();
     // The world's colour, when it was drawn offscreen (0 otherwise).
     GLuint ColorTexture() const { return offscreen_ ? color_.Id() : 0; }
-    // The world's depth buffer, when it was drawn offscreen (0 otherwise): a
-    // post-process may test against it while it draws into a target of its own.
-    GLuint DepthBuffer() const { return offscreen_ ? depth_.Id() : 0; }
-    // Grows each time the offscreen target is made anew.
-    int Generation() const { return generation_; }
     PixelSize Size() const { return size_; }
 
 private:
+    struct FramebufferDeleter {
+        void operator()(GLuint id) const { glDeleteFramebuffers(1, &id); }
+    };
+    struct RenderbufferDeleter {
+        void operator()(GLuint id) const { glDeleteRenderbuffers(1, &id); }
+    };
     void Build(PixelSize size);
     bool BuildPresentProgram();
 
     long budget_;
     PixelSize window_, size_;
     bool offscreen_ = false;
-    bool forced_ = false;
-    bool unavailable_ = false;  // it could not be made: the window it is
-    int generation_ = 0;
-    GlFramebuffer framebuffer_;
+    GlHandle<FramebufferDeleter> framebuffer_;
     GlTexture color_;
-    GlRenderbuffer depth_;
+    GlHandle<RenderbufferDeleter> depth_;
     // Scales the world up: one texture fetch a pixel, no blending, no depth.
     GlProgram present_;
     GlVertexArray presentVao_;

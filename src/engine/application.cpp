@@ -33,6 +33,7 @@ Application::Application() : scene_(std::make_unique<Scene>(*this)), previous_(c
 
 Application::~Application() {
     scene_.reset();
+    foundSubsystems_.clear();
     subsystems_.clear();
     if (current == this) current = previous_;
 }

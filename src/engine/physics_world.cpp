@@ -171,6 +171,7 @@ WorldImpl::~WorldImpl() {
         b->collider->binding_ = nullptr;
     }
     bindings_.clear();
+    bound_.clear();
 }
 
 // ---------------------------------------------------------------- registration
@@ -184,6 +185,7 @@ void WorldImpl::Register(Collider& c) {
     c.binding_ = owned.get();
     if (c.serial_ == 0) c.serial_ = ++nextSerial_;
     bindings_.push_back(std::move(owned));
+    ++bound_[&c.Object()];
     if (ActiveBodyOf(c.Object()) != nullptr) {
         RefreshObject(c.Object());
     } else {
@@ -205,6 +207,7 @@ void WorldImpl::Unregister(Collider& c, bool report) {
     bindings_.pop_back();
 
     SceneObject& o = c.Object();
+    if (const auto it = bound_.find(&o); it != bound_.end() && --it->second <= 0) bound_.erase(it);
     if (carried != nullptr && carried->IsActiveAndEnabled() && !o.IsDestroyed() && o.ActiveInHierarchy())
         RefreshObject(o);  // another collider of the object takes the mass
 
@@ -219,10 +222,20 @@ void WorldImpl::Unregister(Collider& c, bool report) {
 }
 
 void WorldImpl::RefreshObject(SceneObject& o) {
-    Rigidbody* rb = ActiveBodyOf(o);
+    // Most bodies that change carry no collider (produce in flight): nothing
+    // to rebuild, so the body is looked up only once a bound collider is found.
+    if (!bound_.contains(&o)) return;
+    Rigidbody* rb = nullptr;
+    bool bodyFound = false;
     bool massTaken = false;
-    for (Collider* c : o.GetComponents<Collider>()) {
-        if (c->binding_ == nullptr) continue;
+    for (const auto& component : o.Components()) {
+        if (component->IsDestroyed()) continue;
+        auto* c = dynamic_cast<Collider*>(component.get());
+        if (c == nullptr || c->binding_ == nullptr) continue;
+        if (!bodyFound) {
+            rb = ActiveBodyOf(o);
+            bodyFound = true;
+        }
         BodyKind kind = BodyKind::Static;
         if (rb != nullptr) kind = (rb->IsKinematic() || massTaken) ? BodyKind::Kinematic : BodyKind::Dynamic;
         massTaken = massTaken || kind == BodyKind::Dynamic;

@@ -4,6 +4,7 @@
 // trigger pairs between steps.
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -117,6 +118,9 @@ private:
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::vector<std::unique_ptr<ColliderBinding>> bindings_;
+    // How many registered colliders each object has: a body on an object
+    // without one (produce in flight) has nothing to rebuild when it changes.
+    std::unordered_map<const SceneObject*, int> bound_;
     std::vector<TriggerPair> overlaps_;  // as of the last step
     glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
     std::uint64_t nextSerial_ = 0;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
@@ -97,7 +98,35 @@ SequenceId Component::StartSequence(Sequence sequence) {
         }
     }
     if (!wasTicking) Compact();
+    PlanWake();
     return id;
+}
+
+void Component::PlanWake() {
+    wakeFrame_ = std::numeric_limits<std::int64_t>::max();
+    wakeGameTime_ = std::numeric_limits<double>::infinity();
+    wakeRealTime_ = std::numeric_limits<double>::infinity();
+    for (const auto& s : sequences_) {
+        if (s.cancelled || !s.handle) {
+            wakeFrame_ = 0;  // the next tick frees it
+            return;
+        }
+        const WaitCondition& w = Leaf(s.handle).promise().wait;
+        switch (w.kind) {
+            case WaitCondition::Kind::None:
+                wakeFrame_ = 0;
+                return;
+            case WaitCondition::Kind::GameTime:
+                wakeGameTime_ = std::min(wakeGameTime_, w.until);
+                break;
+            case WaitCondition::Kind::RealTime:
+                wakeRealTime_ = std::min(wakeRealTime_, w.until);
+                break;
+            case WaitCondition::Kind::Frames:
+                wakeFrame_ = std::min(wakeFrame_, w.frame + static_cast<std::int64_t>(w.until));
+                break;
+        }
+    }
 }
 
 void Component::Compact() {
@@ -150,6 +179,7 @@ bool Component::TickSequences(const SequenceClock& now) {
     }
     tickingSequences_ = false;
     if (ended || cancelledAny_) Compact();
+    PlanWake();
     return !sequences_.empty();
 }
 
@@ -325,6 +355,8 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     if (parent_ != nullptr) parent_->RemoveChild(this);
     parent_ = parent;
     if (parent_ != nullptr) {
+        siblingIndex_ = parent_->children_.size();
+        siblingRemovals_ = parent_->childRemovals_;
         parent_->children_.push_back(this);
         persistent_ = false;
     }
@@ -381,11 +413,20 @@ void SceneObject::AttachComponent(std::unique_ptr<Component> c, unsigned callbac
     if (raw->enabled_ && !raw->destroyed_ && ActiveInHierarchy()) scene_->EnableComponent(raw);
 }
 
-// From the back: a group that holds hundreds of children mostly loses the ones
-// it gained last (produce in flight, coins). An object is listed once.
+// Children are only ever appended and erased, so a child stands at most as
+// many places before where it was added as children have gone since: the
+// search starts there. A group of hundreds that loses its oldest in flight
+// (produce, coins) finds each at once. An object is listed once.
 void SceneObject::RemoveChild(SceneObject* child) {
-    const auto it = std::find(children_.rbegin(), children_.rend(), child);
-    if (it != children_.rend()) children_.erase(std::next(it).base());
+    const std::size_t gone = childRemovals_ - child->siblingRemovals_;
+    const std::size_t last = std::min(child->siblingIndex_, children_.size() - (children_.empty() ? 0 : 1));
+    std::size_t i = child->siblingIndex_ > gone ? child->siblingIndex_ - gone : 0;
+    for (; i <= last && i < children_.size(); ++i) {
+        if (children_[i] != child) continue;
+        children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(i));
+        ++childRemovals_;
+        return;
+    }
 }
 
 void SceneObject::CollectSubtree(std::vector<SceneObject*>& out) {
@@ -461,11 +502,16 @@ std::vector<SceneObject*> Scene::FindWithTag(std::string_view tag, bool includeI
 }
 
 const Scene::TypedComponents& Scene::ComponentsOf(const std::type_info& type, void* (*cast)(Component*)) const {
-    TypeIndexEntry& entry = byType_[std::type_index(type)];
+    TypeIndexEntry& entry = byType_[&type];
     for (; entry.tested < all_.size(); ++entry.tested) {
         Component* c = all_[entry.tested];
-        if (!c->destroyed_)
-            if (void* t = cast(c)) entry.list.emplace_back(c, t);
+        if (c->destroyed_) continue;
+        // Where a class holds the asked-for type is the same for every object
+        // of it: the cast is made once per class, not once per new component.
+        const auto [at, added] = entry.offsets.try_emplace(&typeid(*c), kNotOfType);
+        if (added)
+            if (void* t = cast(c)) at->second = static_cast<char*>(t) - reinterpret_cast<char*>(c);
+        if (at->second != kNotOfType) entry.list.emplace_back(c, reinterpret_cast<char*>(c) + at->second);
     }
     return entry.list;
 }
@@ -560,7 +606,7 @@ void Scene::RunSequences() {
     const std::size_t n = sequenceOwners_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = sequenceOwners_[i];
-        if (c->destroyed_ || !c->IsActiveAndEnabled()) continue;
+        if (c->destroyed_ || !c->MayResume(now) || !c->IsActiveAndEnabled()) continue;
         c->TickSequences(now);
     }
     std::erase_if(sequenceOwners_, [](Component* c) {
@@ -584,6 +630,7 @@ void Scene::FlushDestroyed() {
             c->MarkDead();
             ++deadComponents_;
             dirtyLists_ = true;
+            if (c->object_ != nullptr && c->object_->IsAlive()) lostComponents_.push_back(c->object_);
         }
         std::vector<SceneObject*> roots;
         roots.swap(destroyQueue_);
@@ -615,9 +662,12 @@ void Scene::Compact() {
     std::erase_if(fixedUpdates_, dead);
     std::erase_if(pendingStart_, dead);
     std::erase_if(sequenceOwners_, dead);
-    for (auto& o : objects_) {
+    // A live object holds a destroyed component only after that component
+    // alone was destroyed; every other dead component goes with its object.
+    for (SceneObject* o : lostComponents_) {
         if (o->IsAlive()) std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
     }
+    lostComponents_.clear();
     std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return !o->IsAlive(); });
     deadObjects_ = 0;
     deadComponents_ = 0;

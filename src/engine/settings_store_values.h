@@ -2,6 +2,8 @@
 // The in-memory side shared by both settings stores: typed values under text
 // keys, plus the bookkeeping of what changed since the last save so that the
 // SQLite store only writes those rows.
+#include <array>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -26,8 +28,28 @@ public:
     // nodes over as they are, so the moved index still points at them.
     SettingsValues(const SettingsValues&) = delete;
     SettingsValues& operator=(const SettingsValues&) = delete;
-    SettingsValues(SettingsValues&&) noexcept = default;
-    SettingsValues& operator=(SettingsValues&&) noexcept = default;
+    // The recent-keys table goes with the nodes; the emptied side forgets it.
+    SettingsValues(SettingsValues&& o) noexcept
+        : values_(std::move(o.values_)), index_(std::move(o.index_)), recent_(o.recent_),
+          dirty_(std::move(o.dirty_)), clearPending_(o.clearPending_) {
+        o.Forget();
+        o.values_.clear();
+        o.index_.clear();
+        o.dirty_.clear();
+    }
+    SettingsValues& operator=(SettingsValues&& o) noexcept {
+        if (this == &o) return *this;
+        values_ = std::move(o.values_);
+        index_ = std::move(o.index_);
+        recent_ = o.recent_;
+        dirty_ = std::move(o.dirty_);
+        clearPending_ = o.clearPending_;
+        o.Forget();
+        o.values_.clear();
+        o.index_.clear();
+        o.dirty_.clear();
+        return *this;
+    }
 
     // A read of the wrong kind answers the default, as a missing key does.
     template <typename T>
@@ -41,9 +63,17 @@ public:
     // Setting a key to the value it holds changes nothing: the record keepers
     // write every member on each save, and only real changes reach the file.
     void Set(const std::string& key, SettingsValue value) {
-        if (const SettingsValue* held = Find(key); held != nullptr && *held == value) return;
-        Put(key, std::move(value));
-        dirty_.insert(key);
+        Slot* slot = FindSlot(key);
+        if (slot != nullptr) {
+            if (*slot->value == value) return;
+            *slot->value = std::move(value);
+        } else {
+            slot = Put(key, std::move(value));
+        }
+        if (!slot->dirty) {
+            slot->dirty = true;
+            dirty_.insert(key);
+        }
     }
 
     bool Has(const std::string& key) const { return Find(key) != nullptr; }
@@ -55,6 +85,7 @@ public:
     }
 
     void Erase(const std::string& key) {
+        Forget();
         index_.erase(key);
         if (values_.erase(key) > 0) dirty_.insert(key);
     }
@@ -62,6 +93,7 @@ public:
     // After a delete-all every stored row goes, so single-key changes made
     // before it no longer matter.
     void Clear() {
+        Forget();
         index_.clear();
         values_.clear();
         dirty_.clear();
@@ -77,24 +109,51 @@ public:
     bool HasChanges() const { return clearPending_ || !dirty_.empty(); }
 
     void MarkSaved() {
+        for (const std::string& key : dirty_)
+            if (Slot* slot = FindSlot(key)) slot->dirty = false;
         dirty_.clear();
         clearPending_ = false;
     }
 
 private:
-    // The game reads some values many times a frame: the hash index finds a
-    // key without the ordered map's string comparisons down its tree.
-    const SettingsValue* Find(const std::string& key) const {
-        const auto it = index_.find(key);
-        return it == index_.end() ? nullptr : it->second;
-    }
-    void Put(const std::string& key, SettingsValue value) {
-        const auto [it, added] = values_.insert_or_assign(key, std::move(value));
-        if (added) index_.emplace(key, &it->second);
-    }
+    struct Slot {
+        SettingsValue* value;  // into values_, whose nodes stay put
+        bool dirty = false;    // listed in dirty_
+    };
+    using Index = std::unordered_map<std::string, Slot>;
 
-    std::map<std::string, SettingsValue> values_;       // in key order, as saves list them
-    std::unordered_map<std::string, SettingsValue*> index_;  // into values_, whose nodes stay put
+    // The game reads some values many times a frame: the hash index finds a
+    // key without the ordered map's string comparisons down its tree, and the
+    // game's keys are mostly the same string objects each time (built once),
+    // so a small table by the key's address skips hashing them: a hit still
+    // compares the text, so a different key at a reused address only misses.
+    Slot* FindSlot(const std::string& key) const {
+        Recent& recent = recent_[(reinterpret_cast<std::uintptr_t>(&key) >> 4) % recent_.size()];
+        if (recent.caller == &key && recent.entry->first == key) return &recent.entry->second;
+        const auto it = index_.find(key);
+        if (it == index_.end()) return nullptr;
+        recent = {&key, &*it};
+        return &it->second;
+    }
+    const SettingsValue* Find(const std::string& key) const {
+        const Slot* slot = FindSlot(key);
+        return slot == nullptr ? nullptr : slot->value;
+    }
+    Slot* Put(const std::string& key, SettingsValue value) {
+        const auto [it, added] = values_.insert_or_assign(key, std::move(value));
+        if (added) return &index_.emplace(key, Slot{&it->second}).first->second;
+        return FindSlot(key);
+    }
+    // Before index entries go: the recent table must not point at them.
+    void Forget() { recent_.fill({}); }
+
+    struct Recent {
+        const std::string* caller = nullptr;
+        Index::value_type* entry = nullptr;
+    };
+    std::map<std::string, SettingsValue> values_;  // in key order, as saves list them
+    mutable Index index_;
+    mutable std::array<Recent, 64> recent_{};
     std::set<std::string> dirty_;
     bool clearPending_ = false;
 };

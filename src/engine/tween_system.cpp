@@ -39,6 +39,14 @@ struct TweenSystem::Entry {
         if (start) apply = start();
         start = nullptr;
     }
+    // What the steps captured goes once the tween has ended.
+    void Release() {
+        start = nullptr;
+        apply = nullptr;
+        onComplete = nullptr;
+        curve = nullptr;
+        target = nullptr;
+    }
 };
 
 namespace {
@@ -122,9 +130,14 @@ TweenSystem::Entry* TweenSystem::Get(std::uint64_t id) const {
     return it != entries_.end() && (*it)->id == id && !(*it)->dead ? it->get() : nullptr;
 }
 
+void TweenSystem::MarkDead(Entry& e) {
+    e.dead = true;
+    ended_.push_back(&e);
+}
+
 void TweenSystem::Finish(Entry& e, bool complete) {
     if (e.dead) return;
-    e.dead = true;
+    MarkDead(e);
     if (!complete || !e.TargetAlive()) return;
     e.Begin();
     if (e.apply) e.apply(e.EndValue());
@@ -149,8 +162,8 @@ std::size_t TweenSystem::ActiveCount(const SceneObject& target) const {
     }));
 }
 
-void TweenSystem::Step(Entry& e) {
-    float dt = e.unscaled ? Time::UnscaledDeltaTime() : Time::DeltaTime();
+void TweenSystem::Step(Entry& e, float scaledDt, float unscaledDt) {
+    float dt = e.unscaled ? unscaledDt : scaledDt;
     if (!std::isfinite(dt) || dt < 0.0f) dt = 0.0f;
     if (e.delay > 0.0f) {
         e.delay -= dt;
@@ -174,7 +187,7 @@ void TweenSystem::Step(Entry& e) {
     const bool last = e.loops > 0 && e.leg + finishedLegs >= e.loops;
     if (last) {
         e.leg = e.loops - 1;
-        e.dead = true;
+        MarkDead(e);
         if (e.apply) e.apply(e.EndValue());
         if (auto done = std::move(e.onComplete)) done();
         return;
@@ -187,6 +200,9 @@ void TweenSystem::Step(Entry& e) {
 
 void TweenSystem::AfterSequences() {
     stepping_ = true;
+    // The frame's time steps hold for the whole frame: read them once.
+    const float scaledDt = Time::DeltaTime();
+    const float unscaledDt = Time::UnscaledDeltaTime();
     // Entries are heap-allocated, so callbacks may add tweens while we walk;
     // the ones they add start next frame.
     const std::size_t n = entries_.size();
@@ -194,10 +210,10 @@ void TweenSystem::AfterSequences() {
         Entry& e = *entries_[i];
         if (e.dead) continue;
         if (!e.TargetAlive()) {
-            e.dead = true;  // the target is gone: no more steps, no completion
+            MarkDead(e);  // the target is gone: no more steps, no completion
             continue;
         }
-        Step(e);
+        Step(e, scaledDt, unscaledDt);
     }
     stepping_ = false;
     Compact();
@@ -205,12 +221,20 @@ void TweenSystem::AfterSequences() {
 
 void TweenSystem::OnSceneCleared() {
     for (auto& e : entries_)
-        if (!e->TargetAlive()) e->dead = true;
+        if (!e->dead && !e->TargetAlive()) MarkDead(*e);
     if (!stepping_) Compact();
 }
 
 void TweenSystem::Compact() {
+    for (Entry* e : ended_) e->Release();
+    deadEntries_ += ended_.size();
+    ended_.clear();
+    // Produce in flight ends a few tweens of hundreds each frame: the ended
+    // ones stay, skipped, until they are an eighth of the list, and then go in
+    // one pass instead of a pass over the whole list every frame.
+    if (deadEntries_ * 8 < entries_.size() + 64) return;
     std::erase_if(entries_, [](const std::unique_ptr<Entry>& e) { return e->dead; });
+    deadEntries_ = 0;
 }
 
 }  // namespace vt::engine

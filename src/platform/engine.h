@@ -2,6 +2,7 @@
 // The scene model the game is written against: scene objects with transforms and
 // components, the component lifecycle, deferred destroy, Ref<T> handles,
 // templates by resource path, time, randomness and the application object.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -156,6 +157,13 @@ private:
     bool TickSequences(const SequenceClock& now);  // true while any remain
     void Compact();
     void DestroySequences();
+    // Produce in flight and coins on piles wait for seconds on end: the scene
+    // asks this before a tick, so most owners cost a few comparisons a frame.
+    bool MayResume(const SequenceClock& now) const {
+        return cancelledAny_ || now.frame >= wakeFrame_ || now.gameTime + 1e-7 >= wakeGameTime_ ||
+               now.realTime + 1e-7 >= wakeRealTime_;
+    }
+    void PlanWake();  // after any of the sequences ran
 
     SceneObject* object_ = nullptr;
     bool enabled_ = true;
@@ -170,6 +178,10 @@ private:
     std::vector<RunningSequence> sequences_;
     std::vector<Connection> connections_;
     std::vector<Connection> enabledConnections_;
+    // The earliest frame and clock readings at which a sequence may go on.
+    std::int64_t wakeFrame_ = 0;
+    double wakeGameTime_ = 0.0;
+    double wakeRealTime_ = 0.0;
 };
 
 class SceneObject : public Trackable {
@@ -276,6 +288,11 @@ private:
     std::uint64_t transformVersion_ = 0;
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
+    // Where this object was added among its parent's children, and how many
+    // children the parent had lost by then: RemoveChild starts its search there.
+    std::size_t siblingIndex_ = 0;
+    std::uint64_t siblingRemovals_ = 0;
+    std::uint64_t childRemovals_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
 };
 
@@ -302,9 +319,15 @@ T* SceneObject::AddComponent(Args&&... args) {
 
 template <typename T>
 T* SceneObject::GetComponent() const {
-    for (const auto& c : components_)
-        if (!c->destroyed_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    for (const auto& c : components_) {
+        if (c->destroyed_) continue;
+        // A final class has no subclasses: its own type is the one test.
+        if constexpr (std::is_final_v<T>) {
+            if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+        } else if (auto* t = dynamic_cast<T*>(c.get())) {
+            return t;
+        }
+    }
     return nullptr;
 }
 
@@ -422,14 +445,20 @@ private:
     std::vector<Component*> sequenceOwners_;
     std::vector<SceneObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
+    std::vector<SceneObject*> lostComponents_;  // live objects with a destroyed component
     bool dirtyLists_ = false;
     std::size_t deadObjects_ = 0;     // destroyed, not yet freed
     std::size_t deadComponents_ = 0;
+    static constexpr std::ptrdiff_t kNotOfType = PTRDIFF_MIN;
     struct TypeIndexEntry {
         TypedComponents list;
         std::size_t tested = 0;  // how many of all_ the list has seen
+        // By a component's own class: the offset of the type in it, or kNotOfType.
+        std::unordered_map<const std::type_info*, std::ptrdiff_t> offsets;
     };
-    mutable std::unordered_map<std::type_index, TypeIndexEntry> byType_;
+    // By the address of the type's type_info: hashing its name cost more than
+    // the queries themselves.
+    mutable std::unordered_map<const std::type_info*, TypeIndexEntry> byType_;
 };
 
 template <typename T>
@@ -522,19 +551,31 @@ public:
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
         subsystems_.push_back(std::move(owned));
+        foundSubsystems_.clear();
         return ref;
     }
+    // Components look their subsystem up many times a frame (every tween, every
+    // body change): each type's answer is kept until a subsystem is added.
     template <typename T>
     T* GetSubsystem() const {
+        const std::type_info* type = &typeid(T);
+        for (const auto& [t, found] : foundSubsystems_)
+            if (t == type) return static_cast<T*>(found);
+        T* result = nullptr;
         for (const auto& s : subsystems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
-        return nullptr;
+            if (auto* t = dynamic_cast<T*>(s.get())) {
+                result = t;
+                break;
+            }
+        foundSubsystems_.emplace_back(type, result);
+        return result;
     }
 
 private:
     TimeState time_;
     std::unique_ptr<Scene> scene_;
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
+    mutable std::vector<std::pair<const std::type_info*, void*>> foundSubsystems_;
     std::vector<std::pair<std::string, TemplateFactory>> templates_;
     std::vector<std::pair<std::string, std::function<void(Scene&)>>> sceneBuilders_;
     std::optional<std::string> pendingLoad_;

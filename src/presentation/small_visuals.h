@@ -38,6 +38,7 @@ class Spinner : public Component {
 public:
     glm::vec3 EulersPerSecond{0.0f};
     void Update() override;
+    void Inspect(Inspector& out) const override { out.Field("eulerAngles", Object().LocalEulerAngles()); }
 };
 
 // NameFormat with every "{0}" replaced by the frame number.

@@ -16,6 +16,7 @@
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "presentation/localized_text.h"
+#include "presentation/small_visuals.h"
 #include "scene/object_builders.h"
 #include "scene/scene_context.h"
 #include "scene/store_layout.h"
@@ -186,6 +187,14 @@ void BuildOfflineReward(SceneContext& ctx, SceneObject* logic) {
     UISprite* sheet = ui.Sprite(cover, "OfflineRewardManager.Loading.cover", "popup_veil", {0, 0}, {2000, 3000}, 100);
     sheet->SetColor({0.98f, 0.86f, 0.55f, 1.0f});
     SetLocalizedText(ui.Label(cover, "OfflineRewardManager.Loading.text", "", {0, -300}, 40, 101), "loading");
+    // A ring of dots going round above the text while the cover is up.
+    UISprite* spinner = ui.Sprite(cover, "OfflineRewardManager.Loading.spinner", "loading_0", {0, -200}, {96, 96}, 101);
+    auto* turning = spinner->Object().AddComponent<CustomSpriteAnimation>();
+    turning->NameFormat = "loading_{0}";
+    turning->Rate = 0.08f;
+    turning->Min = 0;
+    turning->Max = 7;
+    turning->Loop = true;
     m->Loading = cover;
 }
 
@@ -231,6 +240,13 @@ void RegisterEventsTemplates(Application& app) {
         sprite->SetSpriteName("icon_coin");
         sprite->SetSize({48, 48});
         sprite->depth = 90;
+        // The coins turn as they fly.
+        auto* turning = o->AddComponent<CustomSpriteAnimation>();
+        turning->NameFormat = "coin_spin_{0}";
+        turning->Rate = 0.05f;
+        turning->Min = 0;
+        turning->Max = 7;
+        turning->Loop = true;
         return o;
     });
     // One dropped banknote: a real body that falls, bounces and slides.

@@ -46,8 +46,8 @@ SceneObject* BuildSeed(Scene& scene, SceneObject* parent, FieldType crop) {
     return o;
 }
 
-SceneObject* BuildFruit(Scene& scene, SceneObject* parent, FieldType crop, bool withBody) {
-    SceneObject* o = Model(scene, parent, "Fruit", "produce_" + ModelCrop(crop));
+SceneObject* BuildFruit(Scene& scene, SceneObject* parent, FieldType crop, const std::string& model, bool withBody) {
+    SceneObject* o = Model(scene, parent, "Fruit", model);
     o->SetTag("Fruit");
     auto* fruit = o->AddComponent<Fruit>();
     fruit->fruitType = crop;
@@ -120,10 +120,13 @@ void RegisterFarmTemplates(Application& app) {
     app.RegisterTemplate(TheField::kLandTemplate, [](Scene& s, SceneObject* p) { return BuildLand(s, p); });
     for (FieldType crop : kAllFieldTypes) {
         app.RegisterTemplate(SeedTemplate(crop), [crop](Scene& s, SceneObject* p) { return BuildSeed(s, p, crop); });
-        app.RegisterTemplate(FruitTemplate(crop),
-                             [crop](Scene& s, SceneObject* p) { return BuildFruit(s, p, crop, true); });
-        app.RegisterTemplate(FruitNoBodyTemplate(crop),
-                             [crop](Scene& s, SceneObject* p) { return BuildFruit(s, p, crop, false); });
+        // Produce is built many times a second while the farm is harvested.
+        app.RegisterTemplate(FruitTemplate(crop), [crop, model = ProduceModel(crop)](Scene& s, SceneObject* p) {
+            return BuildFruit(s, p, crop, model, true);
+        });
+        app.RegisterTemplate(FruitNoBodyTemplate(crop), [crop, model = ProduceModel(crop)](Scene& s, SceneObject* p) {
+            return BuildFruit(s, p, crop, model, false);
+        });
     }
     app.RegisterTemplate(StaffManager::kStaffTemplate, [](Scene& s, SceneObject* p) { return BuildStaff(s, p); });
 }

@@ -218,6 +218,30 @@ void CoinIcon(Painter& p) {
     p.Fill([&](vec2 q) { return Ellipse(q, m + vec2(-18, -22), vec2(10, 6)); }, Color{1, 1, 1, 0.6f});
 }
 
+// A coin turning about its upright axis, one eighth of a half turn a frame
+// (frame 0 faces the viewer): its face narrows to the rim and widens again.
+void CoinTurning(Painter& p, int frame) {
+    const vec2 m(p.W() / 2, p.H() / 2);
+    const float width = std::max(6.0f, 50.0f * std::abs(std::cos(static_cast<float>(frame) * 3.14159265f / 8.0f)));
+    p.Fill([&](vec2 q) { return Ellipse(q, m + vec2(0, 4), vec2(width, 50)); }, Hex(0xC8961A));
+    p.Fill([&](vec2 q) { return Ellipse(q, m, vec2(width, 50)); }, Hex(0xF4C430));
+    if (width > 14.0f) p.Fill([&](vec2 q) { return Ellipse(q, m, vec2(width * 0.76f, 38)); }, Hex(0xFFD95A));
+    if (width > 24.0f) p.Fill([&](vec2 q) { return RoundBox(q, m, vec2(8 * width / 50.0f, 24), 3); }, Hex(0xD4A017));
+}
+
+// A ring of eight dots with a bright head that moves on one dot a frame and
+// a fading tail behind it.
+void LoadingSpinner(Painter& p, int frame) {
+    const vec2 m(p.W() / 2, p.H() / 2);
+    for (int i = 0; i < 8; ++i) {
+        const float a = static_cast<float>(i) * 3.14159265f / 4.0f;
+        const int behind = (frame - i + 8) % 8;
+        const float alpha = behind == 0 ? 1.0f : std::max(0.25f, 0.85f - 0.15f * static_cast<float>(behind));
+        p.Fill([&](vec2 q) { return Circle(q, m + 40.0f * vec2(std::sin(a), -std::cos(a)), behind == 0 ? 11.0f : 9.0f); },
+               Hex(0xFFFFFF, alpha));
+    }
+}
+
 void Switch(Painter& p, bool on) {
     const vec2 m(p.W() / 2, p.H() / 2);
     const Color base = on ? Hex(0x4CD964) : Hex(0xB0B7BF);
@@ -436,23 +460,67 @@ Color SpriteAtlas::HashTint(std::string_view name) {
     return {soft(r), soft(g), soft(b), 1.0f};
 }
 
-SpriteAtlas::SpriteAtlas() : image_(kSize, kSize) {
+namespace {
+
+void PaintWhite(RgbaImage& cell) { std::fill(cell.pixels.begin(), cell.pixels.end(), std::uint8_t{255}); }
+
+void PaintFallback(RgbaImage& cell, const SpriteFrame& frame) {
+    Painter painter(cell, frame);
+    Panel(painter, Hex(0xFFFFFF), Hex(0xDDDDDD));
+}
+
+// Names drawn as plain white: solid quads, veils and dims.
+bool IsWhite(std::string_view name) {
+    return name == "white" || name == "popup_veil" || name == "popup_dim" || name == "popup_shade";
+}
+
+// Where a painter draws inside a cell of its own.
+SpriteFrame CellFrame() {
+    SpriteFrame f;
+    f.w = f.h = SpriteAtlas::kCell;
+    return f;
+}
+
+}  // namespace
+
+SpriteAtlas::SpriteAtlas() {
     // Cell 0 is plain white (solid quads, veils), cell 1 the fallback panel.
     SpriteFrame white;
     Allocate(white);
-    for (int y = 0; y < white.h; ++y)
-        for (int x = 0; x < white.w; ++x) {
-            std::uint8_t* p = image_.At(white.x + x, white.y + y);
-            p[0] = p[1] = p[2] = p[3] = 255;
-        }
     white.border = 0;
     frames_.emplace("white", white);
     Allocate(fallback_);
-    Painter painter(image_, fallback_);
-    Panel(painter, Hex(0xFFFFFF), Hex(0xDDDDDD));
     fallback_.border = 40;
     fallback_.known = false;
+    RedrawAll();
     version_ = 1;
+}
+
+void SpriteAtlas::RedrawAll() {
+    drawn_.clear();
+    const SpriteFrame& white = frames_.find("white")->second;
+    drawn_.push_back({white.x, white.y, RgbaImage(kCell, kCell)});
+    PaintWhite(drawn_.back().pixels);
+    drawn_.push_back({fallback_.x, fallback_.y, RgbaImage(kCell, kCell)});
+    PaintFallback(drawn_.back().pixels, CellFrame());
+    for (const auto& [name, frame] : frames_)
+        if (frame.known && !IsWhite(name)) drawn_.push_back({frame.x, frame.y, Paint(name, frame)});
+}
+
+RgbaImage SpriteAtlas::Paint(const std::string& name, const SpriteFrame& frame) const {
+    RgbaImage cell(kCell, kCell);
+    SpriteFrame painted = frame;
+    if (!Draw(name, painted, cell)) PaintFallback(cell, CellFrame());
+    return cell;
+}
+
+RgbaImage SpriteAtlas::Picture(std::string_view name) {
+    const SpriteFrame frame = Find(name);
+    RgbaImage cell(kCell, kCell);
+    if (IsWhite(name)) PaintWhite(cell);
+    else if (!frame.known) PaintFallback(cell, CellFrame());
+    else return Paint(std::string(name), frame);
+    return cell;
 }
 
 bool SpriteAtlas::Allocate(SpriteFrame& frame) {
@@ -467,20 +535,23 @@ bool SpriteAtlas::Allocate(SpriteFrame& frame) {
 
 const SpriteFrame& SpriteAtlas::Find(std::string_view name) {
     if (auto it = frames_.find(name); it != frames_.end()) return it->second;
+    if (IsWhite(name)) return frames_.emplace(std::string(name), frames_.find("white")->second).first->second;
     SpriteFrame frame;
-    if (!Draw(name, frame)) {
+    RgbaImage cell(kCell, kCell);
+    if (!Draw(name, frame, cell) || !Allocate(frame)) {
         // Once per name: the result is kept below.
         Log::Warn("no sprite named \"" + std::string(name) + "\"; drawing a tinted panel");
         frame = fallback_;
         frame.tint = HashTint(name);
     } else {
+        drawn_.push_back({frame.x, frame.y, std::move(cell)});
         ++version_;
     }
     return frames_.emplace(std::string(name), frame).first->second;
 }
 
-bool SpriteAtlas::Draw(std::string_view name, SpriteFrame& frame) {
-    enum class Kind { None, Button, Icon, Coin, SwitchOn, SwitchOff, Frame, Ring, Gauge, Arrow, Logo, Veil, StockRow, GaugeBadge, StockFrame, Hand, DragHint, EdgeMarker, OfferIcon, Dot, RecipeRow, JudgeStep, JudgeFace };
+bool SpriteAtlas::Draw(std::string_view name, SpriteFrame& frame, RgbaImage& cell) const {
+    enum class Kind { None, Button, Icon, Coin, SwitchOn, SwitchOff, Frame, Ring, Gauge, Arrow, Logo, StockRow, GaugeBadge, StockFrame, Hand, DragHint, EdgeMarker, OfferIcon, Dot, RecipeRow, JudgeStep, JudgeFace, CoinTurning, Loading };
     Kind kind = Kind::None;
     int crop = 0;
     // Names that end in one digit from `lo` to `hi` after `prefix`.
@@ -493,6 +564,8 @@ bool SpriteAtlas::Draw(std::string_view name, SpriteFrame& frame) {
     else if (numbered("judge_process_", '1', '6')) kind = Kind::JudgeStep;
     else if (numbered("judge_face_", '1', '3')) kind = Kind::JudgeFace;
     else if (name == "icon_coin" || name == "coin") kind = Kind::Coin;
+    else if (numbered("coin_spin_", '0', '7')) kind = Kind::CoinTurning;
+    else if (numbered("loading_", '0', '7')) kind = Kind::Loading;
     else if (name.substr(0, 5) == "icon_") {
         const std::string_view digits = name.substr(5);
         const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), crop);
@@ -513,19 +586,14 @@ bool SpriteAtlas::Draw(std::string_view name, SpriteFrame& frame) {
         kind = Kind::GaugeBadge;
     } else if (name == "popup_on") kind = Kind::SwitchOn;
     else if (name == "popup_off") kind = Kind::SwitchOff;
-    else if (name == "popup_veil" || name == "popup_dim" || name == "popup_shade") kind = Kind::Veil;
     else if (name.substr(0, 6) == "popup_") kind = Kind::Frame;
     else if (Contains(name, "ring")) kind = Kind::Ring;
     else if (Contains(name, "gauge") || Contains(name, "bar_") || Contains(name, "fill")) kind = Kind::Gauge;
     else if (Contains(name, "arrow")) kind = Kind::Arrow;
     else if (name == "title_logo") kind = Kind::Logo;
     if (kind == Kind::None) return false;
-    if (kind == Kind::Veil) {
-        frame = frames_.find("white")->second;
-        return true;
-    }
-    if (!Allocate(frame)) return false;
-    Painter p(image_, frame);
+    const SpriteFrame inCell = CellFrame();
+    Painter p(cell, inCell);
     switch (kind) {
         case Kind::Button: {
             Button(p, ButtonColor(name));
@@ -542,6 +610,8 @@ bool SpriteAtlas::Draw(std::string_view name, SpriteFrame& frame) {
         }
         case Kind::Icon: CropIcon(p, crop); break;
         case Kind::Coin: CoinIcon(p); break;
+        case Kind::CoinTurning: CoinTurning(p, name.back() - '0'); break;
+        case Kind::Loading: LoadingSpinner(p, name.back() - '0'); break;
         case Kind::OfferIcon: OfferIcon(p, name == "pop_icon_security"); break;
         case Kind::SwitchOn: Switch(p, true); break;
         case Kind::SwitchOff: Switch(p, false); break;

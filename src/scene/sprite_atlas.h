@@ -2,12 +2,15 @@
 // The sprites of the UI, drawn procedurally into one RGBA atlas. A name is
 // drawn the first time it is asked for (buttons "btn_*", crop icons "icon_1" ..
 // "icon_10", "icon_coin", rings, gauges, panels "popup_*", switches); a name no
-// rule knows gets a rounded panel tinted by a hash of the name. Pure CPU: the
-// renderer uploads the pixels whenever Version() changes.
+// rule knows gets a rounded panel tinted by a hash of the name. Pure CPU: each
+// sprite is painted into a cell of its own, which the renderer takes and
+// uploads into its place; the atlas keeps only where each sprite is, since
+// the texture holds the pixels and a sprite can always be painted again.
 #include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/color.h"
@@ -31,6 +34,13 @@ struct SpriteFrame {
     bool known = true;               // false: the hashed fallback panel
 };
 
+// A sprite painted since the renderer last asked: one cell's pixels and where
+// they go in the atlas.
+struct DrawnSprite {
+    int x = 0, y = 0;
+    RgbaImage pixels;
+};
+
 class SpriteAtlas {
 public:
     static constexpr int kSize = 1024;
@@ -39,16 +49,25 @@ public:
     SpriteAtlas();
     // Never fails: unknown names come back as the tinted fallback panel.
     const SpriteFrame& Find(std::string_view name);
-    const RgbaImage& Image() const { return image_; }
+    // The cells painted since the last call, for the renderer to upload.
+    std::vector<DrawnSprite> TakeDrawn() { return std::exchange(drawn_, {}); }
+    // Queues every cell painted so far again, for a texture made anew.
+    void RedrawAll();
+    // The cell a name resolves to, painted again (the fallback panel for a
+    // name no rule knows).
+    RgbaImage Picture(std::string_view name);
     // Grows each time a new sprite is drawn.
     int Version() const { return version_; }
     static Color HashTint(std::string_view name);
 
 private:
-    bool Draw(std::string_view name, SpriteFrame& frame);
+    // Paints the named sprite into a cell-sized image and sets its border;
+    // false for a name no rule knows.
+    bool Draw(std::string_view name, SpriteFrame& frame, RgbaImage& cell) const;
     bool Allocate(SpriteFrame& frame);
-    RgbaImage image_;
+    RgbaImage Paint(const std::string& name, const SpriteFrame& frame) const;
     std::map<std::string, SpriteFrame, std::less<>> frames_;
+    std::vector<DrawnSprite> drawn_;
     SpriteFrame fallback_;
     int nextCell_ = 0;
     int version_ = 0;

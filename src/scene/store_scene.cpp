@@ -12,6 +12,7 @@
 #include "platform/tween.h"
 #include "platform/ui.h"
 #include "presentation/popup_view.h"
+#include "presentation/small_visuals.h"
 #include "scene/guide_marker.h"
 #include "scene/object_builders.h"
 #include "scene/store_builders.h"
@@ -97,6 +98,8 @@ TheStore* BuildStall(SceneContext& ctx, const StoreLayout& layout, const StallLa
                             ->GetComponent<MeshRenderer>();
     stall->priceLabel = SizedText(scene, price, key + ".priceLabel", {0.0f, 0.2f, -0.6f}, 1.2f);
     stall->iconCash = ModelAt(scene, price, key + ".iconCash", "coin", price->Position() + glm::vec3(0, 0.2f, 0.6f));
+    // The price's coin turns on the spot while the stall waits to be bought.
+    stall->iconCash->AddComponent<Spinner>()->EulersPerSecond = {0.0f, 120.0f, 0.0f};
     stall->iconAds = ModelAt(scene, price, key + ".iconAds", "sign", price->Position() + glm::vec3(0, 0.2f, 0.6f));
     stall->iconAds->SetActive(false);
 

@@ -42,6 +42,13 @@ struct ReviewCase {
     int grade;
 };
 
+void PrintTo(const ReviewCase& c, std::ostream* os) {
+    const DishScores& s = c.scores;
+    *os << c.name << ": scores " << s.select << " " << s.cutting << " " << s.fry << " " << s.boil << " " << s.steam
+        << " " << s.decor << ", cook types " << ::testing::PrintToString(c.cookTypes) << (c.fullScore ? ", full" : "")
+        << " -> " << c.total << ", grade " << c.grade;
+}
+
 class Judging : public ::testing::TestWithParam<ReviewCase> {};
 
 TEST_P(Judging, TotalAndGrade) {

@@ -210,7 +210,7 @@ TEST_F(DesktopClient, AStillTitleIsDrawnOnlyUntilItSettles) {
     // the rule there).
     if (VT_SANITIZED) GTEST_SKIP() << "timing in wall-clock seconds";
     const std::string run = std::string(VT_BINARY) + " --data-dir " + (dir / "save").string() +
-                            " --screen 540x960 2>&1 & p=$!; sleep 7; kill -TERM $p; wait $p";
+                            " --screen 540x960 2>&1 & p=$!; sleep 9; kill -TERM $p; wait $p";
     testing::ChildProcess client(UnderXvfb(xvfb, {"/bin/sh", "-c", run}));
     long stepped = -1, drawn = -1;
     for (std::string line = client.ReadLine(); !line.empty(); line = client.ReadLine()) {
@@ -220,8 +220,8 @@ TEST_F(DesktopClient, AStillTitleIsDrawnOnlyUntilItSettles) {
     ASSERT_EQ(client.Wait(), 0);
     ASSERT_GT(drawn, 0) << "the quit reports the frames";
     EXPECT_GT(stepped, 60);
-    // About 2.5 s of about 6.5 s of frames are drawn: 1.25 s after the start
-    // and 1.25 s after the loading cover lifts at 2.1 s.
+    // About 3.4 s of about 8.5 s of frames are drawn: while the loading
+    // cover's spinner turns (2.1 s) and 1.25 s after the cover lifts.
     EXPECT_LT(drawn * 2, stepped);
 }
 

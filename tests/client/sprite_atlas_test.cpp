@@ -14,11 +14,12 @@ struct CellStats {
     double r = 0, g = 0, b = 0;
 };
 
-CellStats Stats(const SpriteAtlas& atlas, const SpriteFrame& f) {
+CellStats Stats(SpriteAtlas& atlas, std::string_view name) {
     CellStats s;
-    for (int y = f.y; y < f.y + f.h; ++y)
-        for (int x = f.x; x < f.x + f.w; ++x) {
-            const std::uint8_t* p = atlas.Image().At(x, y);
+    const RgbaImage cell = atlas.Picture(name);
+    for (int y = 0; y < cell.height; ++y)
+        for (int x = 0; x < cell.width; ++x) {
+            const std::uint8_t* p = cell.At(x, y);
             if (p[3] < 128) continue;
             ++s.opaque;
             s.colors.insert((p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4));
@@ -38,9 +39,9 @@ TEST(SpriteAtlas, GameSpritesAreDrawnInsideTheAtlas) {
         const SpriteFrame& f = atlas.Find(name);
         EXPECT_TRUE(f.known) << name;
         ASSERT_GE(f.x, 0);
-        ASSERT_LE(f.x + f.w, atlas.Image().width) << name;
-        ASSERT_LE(f.y + f.h, atlas.Image().height) << name;
-        const CellStats s = Stats(atlas, f);
+        ASSERT_LE(f.x + f.w, SpriteAtlas::kSize) << name;
+        ASSERT_LE(f.y + f.h, SpriteAtlas::kSize) << name;
+        const CellStats s = Stats(atlas, name);
         EXPECT_GT(s.opaque, f.w * f.h / 10) << name;
         EXPECT_LT(s.opaque, f.w * f.h) << name;  // rounded or shaped, not a block
     }
@@ -52,7 +53,7 @@ TEST(SpriteAtlas, TheTenCropIconsDifferInColourAndShape) {
     for (int i = 1; i <= 10; ++i) {
         const SpriteFrame& f = atlas.Find("icon_" + std::to_string(i));
         EXPECT_TRUE(f.known);
-        icons.push_back(Stats(atlas, f));
+        icons.push_back(Stats(atlas, "icon_" + std::to_string(i)));
     }
     for (std::size_t i = 0; i < icons.size(); ++i)
         for (std::size_t j = i + 1; j < icons.size(); ++j) {
@@ -76,14 +77,14 @@ TEST(SpriteAtlas, FarmAndStoreSpritesHaveTheirOwnPictures) {
         const SpriteFrame& f = atlas.Find(name);
         EXPECT_TRUE(f.known) << name;
         EXPECT_EQ(f.border, 0) << name;  // stretched whole, never nine-sliced
-        jobs.push_back(Stats(atlas, f));
+        jobs.push_back(Stats(atlas, name));
     }
     for (std::size_t i = 0; i < jobs.size(); ++i)
         for (std::size_t j = i + 1; j < jobs.size(); ++j) EXPECT_NE(jobs[i].colors, jobs[j].colors);
     // Stock rows read green, amber and red; the gauge badges are known too.
-    const CellStats plenty = Stats(atlas, atlas.Find("Storage_theme_1"));
-    const CellStats middle = Stats(atlas, atlas.Find("Storage_theme_2"));
-    const CellStats low = Stats(atlas, atlas.Find("Storage_theme_3"));
+    const CellStats plenty = Stats(atlas, "Storage_theme_1");
+    const CellStats middle = Stats(atlas, "Storage_theme_2");
+    const CellStats low = Stats(atlas, "Storage_theme_3");
     EXPECT_GT(plenty.g, plenty.r);
     EXPECT_GT(middle.r, middle.b + 60);
     EXPECT_GT(low.r, low.g + 60);
@@ -96,8 +97,8 @@ TEST(SpriteAtlas, FarmAndStoreSpritesHaveTheirOwnPictures) {
 
 TEST(SpriteAtlas, SwitchStatesLookDifferent) {
     SpriteAtlas atlas;
-    const CellStats on = Stats(atlas, atlas.Find("popup_on"));
-    const CellStats off = Stats(atlas, atlas.Find("popup_off"));
+    const CellStats on = Stats(atlas, "popup_on");
+    const CellStats off = Stats(atlas, "popup_off");
     EXPECT_GT(on.g - on.r, 40.0);       // green
     EXPECT_LT(std::abs(off.g - off.r), 30.0);  // grey
 }
@@ -128,6 +129,34 @@ TEST(SpriteAtlas, RepeatedLookupsDrawOnceAndAFullAtlasFallsBack) {
         EXPECT_LE(f.x + f.w, SpriteAtlas::kSize);
     }
     EXPECT_FALSE(atlas.Find("btn_extra_79").known);
+}
+
+// The atlas keeps no pixels: what the renderer uploads is each new sprite's
+// cell, once, at its frame; a texture made anew gets every cell again.
+TEST(SpriteAtlas, TheRendererTakesEachNewCellOnceAndAllOfThemAgainOnRedraw) {
+    SpriteAtlas atlas;
+    const auto first = atlas.TakeDrawn();
+    ASSERT_EQ(first.size(), 2u);  // the white cell and the fallback panel
+    const SpriteFrame& white = atlas.Find("white");
+    EXPECT_EQ(first[0].x, white.x);
+    EXPECT_EQ(first[0].pixels.At(5, 5)[3], 255);
+
+    const SpriteFrame store = atlas.Find("btn_store");
+    atlas.Find("popup_veil");      // the white cell again: nothing new to upload
+    atlas.Find("no_such_sprite");  // the fallback panel: nothing new either
+    auto drawn = atlas.TakeDrawn();
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].x, store.x);
+    EXPECT_EQ(drawn[0].y, store.y);
+    EXPECT_EQ(drawn[0].pixels.width, store.w);
+    EXPECT_EQ(drawn[0].pixels.pixels, atlas.Picture("btn_store").pixels);
+    EXPECT_TRUE(atlas.TakeDrawn().empty());
+
+    atlas.RedrawAll();
+    drawn = atlas.TakeDrawn();
+    ASSERT_EQ(drawn.size(), 3u);
+    EXPECT_EQ(drawn[2].x, store.x);
+    EXPECT_EQ(drawn[2].pixels.pixels, atlas.Picture("btn_store").pixels);
 }
 
 }  // namespace

@@ -6,8 +6,13 @@
 #include "platform/mesh.h"
 #include "platform/mesh_slicer.h"
 #include "scene/bar_produce_models.h"
+#include "param_name.h"
 
 namespace vt {
+
+// A crop case reads as its name ("PurpleOnion"); gtest finds it beside FieldType.
+inline void PrintTo(FieldType type, std::ostream* os) { *os << FieldTypeName(type); }
+
 namespace {
 
 const Color kFlesh{1.0f, 0.9f, 0.6f, 1.0f};
@@ -55,6 +60,11 @@ struct PlaneCase {
     glm::vec3 point, normal;
     float upperVolume;  // negative: no cut is made
 };
+
+void PrintTo(const PlaneCase& c, std::ostream* os) {
+    *os << c.label << ": through (" << c.point.x << ", " << c.point.y << ", " << c.point.z << ") along (" << c.normal.x
+        << ", " << c.normal.y << ", " << c.normal.z << ")";
+}
 
 class CubeCut : public ::testing::TestWithParam<PlaneCase> {};
 
@@ -165,10 +175,7 @@ TEST_P(CropCut, TheSameCutsGiveTheSamePieces) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryCrop, CropCut, ::testing::ValuesIn(kAllFieldTypes),
-                         [](const ::testing::TestParamInfo<FieldType>& info) {
-                             return std::string(kFieldTypeNames[static_cast<std::size_t>(info.param)]);
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryCrop, CropCut, ::testing::ValuesIn(kAllFieldTypes), testing::PrintedParamName());
 
 }  // namespace
 }  // namespace vt

@@ -39,6 +39,30 @@ public:
     }
 };
 
+// Notes the frame each of its sequences goes on at.
+class Clocks : public Component {
+public:
+    std::vector<std::pair<std::string, std::int64_t>> log;
+
+    void Note(const std::string& what) { log.emplace_back(what, Time::FrameCount()); }
+    Sequence Seconds(std::string name, float s) {
+        co_await Wait(s);
+        Note(name);
+    }
+    Sequence RealSeconds(std::string name, float s) {
+        co_await WaitRealtime(s);
+        Note(name);
+    }
+    Sequence FramesThenMore() {
+        co_await WaitFrames(3);
+        Note("3 frames");
+        // Started from inside a step of the same owner.
+        StartSequence(Seconds("started inside", 0.105f));
+        co_await WaitFrames(5);
+        Note("5 more frames");
+    }
+};
+
 void Frames(Application& app, int n) {
     for (int i = 0; i < n; ++i) app.Frame(kFrame);
 }
@@ -120,6 +144,26 @@ TEST(Sequences, SequenceThatDisablesItsOwnerEndsSafely) {
     o->Object().SetActive(true);
     Frames(app, 5);
     EXPECT_EQ(o->log.size(), 1u);
+}
+
+// The owner's sequences wait on different clocks, started at different
+// times: each goes on at its own frame, while the others still wait, and a
+// stopped one never does.
+TEST(Sequences, EveryWaitEndsOnItsOwnFrameBesideLongerOnes) {
+    Application app;
+    auto* o = app.GetScene().CreateObject("o")->AddComponent<Clocks>();
+    const SequenceId stopped = o->StartSequence(o->Seconds("stopped", 0.4f));
+    o->StartSequence(o->Seconds("long", 0.505f));
+    o->StartSequence(o->FramesThenMore());
+    o->StartSequence(o->RealSeconds("real", 0.205f));
+    Frames(app, 10);
+    o->StartSequence(o->Seconds("started at 10", 0.105f));
+    Frames(app, 10);
+    o->StopSequence(stopped);
+    Frames(app, 20);
+    using Log = std::vector<std::pair<std::string, std::int64_t>>;
+    EXPECT_EQ(o->log, (Log{{"3 frames", 3}, {"5 more frames", 8}, {"started inside", 10}, {"real", 13},
+                           {"started at 10", 17}, {"long", 31}}));
 }
 
 TEST(Sequences, StartingOnAnInactiveOwnerIsRefused) {

@@ -18,6 +18,7 @@
 
 #include "platform/clock.h"
 #include "platform/log.h"
+#include "param_name.h"
 
 namespace vt {
 namespace {
@@ -84,6 +85,7 @@ struct NamedFactory {
     const char* name;
     StoreFactory make;
 };
+void PrintTo(const NamedFactory& f, std::ostream* os) { *os << f.name; }
 
 class AnySettingsStore : public ::testing::TestWithParam<NamedFactory> {
 protected:
@@ -137,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
         NamedFactory{"Memory", [](const fs::path&) { return MakeMemorySettingsStore(); }},
         NamedFactory{"Sqlite",
                      [](const fs::path& dir) { return OpenSqliteSettingsStore((dir / "s.db").string()); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::PrintedParamName());
 
 TEST(SettingsStoreCurrent, FallsBackToOneMemoryStoreWhenNoneIsInstalled) {
     SettingsStore::SetCurrent(nullptr);
@@ -272,6 +274,7 @@ struct Damage {
     std::function<void(const fs::path& file, const std::function<std::unique_ptr<SettingsStore>()>& open)>
         make;
 };
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
 
 std::string Garbage(std::size_t n) {
     std::mt19937 rng(7);
@@ -367,8 +370,7 @@ TEST_P(DamagedStoreTest, WithoutACopyIsKeptBesideAndAFreshStoreStarts) {
     EXPECT_EQ(Log::WarningCount(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, DamagedStoreTest, ::testing::ValuesIn(kDamages),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, DamagedStoreTest, ::testing::ValuesIn(kDamages), testing::PrintedParamName());
 
 TEST_F(SqliteStoreTest, DamagedFilesOfTheSameSecondGetCountedNamesAndTheirJournals) {
     Clock::Pin(std::chrono::sys_days{std::chrono::year{2024} / 3 / 5});

@@ -42,5 +42,41 @@ TEST(SettingsValues, OnlyRealChangesCountAsChanged) {
     EXPECT_EQ(v.Dirty(), Keys({"coins"}));
 }
 
+// Keys are found first by the address of the caller's string: the same
+// string object holding another text, an erased key, a delete-all or a move
+// must never answer with the value of another key.
+TEST(SettingsValues, AKeyStringReusedForAnotherKeyFindsThatKey) {
+    SettingsValues v;
+    v.Set("a", 1);
+    v.Set("b", 2);
+    std::string key = "a";
+    EXPECT_EQ(v.Get(key, 0), 1);
+    key = "b";
+    EXPECT_EQ(v.Get(key, 0), 2);
+    v.Erase("b");
+    EXPECT_EQ(v.Get(key, -1), -1);
+    v.Set(key, 3);
+    EXPECT_EQ(v.Get(key, 0), 3);
+    v.Clear();
+    EXPECT_EQ(v.Get(key, -1), -1);
+    v.Set(key, 4);
+    SettingsValues moved(std::move(v));
+    EXPECT_EQ(moved.Get(key, 0), 4);
+    EXPECT_EQ(v.Get(key, -1), -1);
+}
+
+// A key changed again after a save is written by the next save.
+TEST(SettingsValues, AKeyChangedAfterASaveIsChangedAgain) {
+    SettingsValues v;
+    const std::string key = "KEY_SaladThuHoach";
+    for (int round = 1; round <= 3; ++round) {
+        v.Set(key, round);
+        v.Set(key, round * 10);
+        EXPECT_EQ(v.Dirty(), Keys({"KEY_SaladThuHoach"}));
+        v.MarkSaved();
+        EXPECT_FALSE(v.HasChanges());
+    }
+}
+
 }  // namespace
 }  // namespace vt::engine

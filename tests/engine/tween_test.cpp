@@ -248,6 +248,44 @@ TEST_F(TweenTest, BadNumbersNeverBreakATween) {
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(std::isfinite(o->Position()[i]));
 }
 
+// A stream of short tweens beside long ones, as produce in flight makes: every
+// short one lands and completes once, its handle stays ended however the
+// ended ones are cleared away, the long ones run on to their end, and what an
+// ended tween captured is let go in the frame it ends.
+TEST_F(TweenTest, AStreamOfShortTweensBesideLongOnes) {
+    auto* slow = Make("slow");
+    Tween longOne = Tweens::Move(*slow, {10, 0, 0}, 5.0f).SetEase(Ease::Linear);
+    std::vector<Tween> ended;
+    int completions = 0;
+    for (int frame = 0; frame < 240; ++frame) {
+        for (int i = 0; i < 5; ++i) {
+            auto* o = Make("fruit");
+            Tween t = Tweens::Jump(*o, {1, 0, static_cast<float>(i)}, 1.0f, 1, 0.2f).OnComplete([&completions, o] {
+                ++completions;
+                EXPECT_NEAR(o->Position().x, 1.0f, 1e-4f);
+                Destroy(o);
+            });
+            if (frame == 10) ended.push_back(t);
+        }
+        Frames(1);
+    }
+    Frames(15);
+    EXPECT_EQ(completions, 240 * 5);
+    for (const Tween& t : ended) EXPECT_FALSE(t.IsActive());
+    EXPECT_TRUE(longOne.IsActive());
+    longOne.SetEase(Ease::Linear);  // still found among the compacted entries
+    Frames(60);
+    ExpectVec(slow->Position(), {10, 0, 0});
+    EXPECT_FALSE(longOne.IsActive());
+
+    auto held = std::make_shared<int>(0);
+    Tweens::To(*slow, 0.0f, 1.0f, 0.1f, [held](float v) { *held = static_cast<int>(v); });
+    EXPECT_EQ(held.use_count(), 2);
+    Frames(7);
+    EXPECT_EQ(*held, 1);
+    EXPECT_EQ(held.use_count(), 1);
+}
+
 TEST(TweenHandle, StaleAndEmptyHandlesAreHarmless) {
     Tween stale;
     {

@@ -5,6 +5,7 @@
 # and fails, naming each file and include, when anything breaks the table.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/include_table.cmake)
+get_filename_component(SRC "${SRC}" ABSOLUTE)
 if(NOT IS_DIRECTORY "${SRC}")
   message(FATAL_ERROR "no source folder at '${SRC}'")
 endif()

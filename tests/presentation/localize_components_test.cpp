@@ -7,6 +7,7 @@
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "presentation/localize_components.h"
+#include "param_name.h"
 
 namespace vt {
 namespace {
@@ -81,7 +82,8 @@ TEST_P(LocalizeComponents, ObjectsShowTheirLanguagesVersion) {
     EXPECT_EQ(mesh->text, Japanese() ? "MAX" : "");
 }
 
-INSTANTIATE_TEST_SUITE_P(SystemLanguages, LocalizeComponents, ::testing::Values("ja", "zh", "en"));
+INSTANTIATE_TEST_SUITE_P(SystemLanguages, LocalizeComponents, ::testing::Values("ja", "zh", "en"),
+                         testing::PrintedParamName());
 
 }  // namespace
 }  // namespace vt

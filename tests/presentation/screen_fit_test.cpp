@@ -6,6 +6,7 @@
 #include "headless/headless_driver.h"
 #include "platform/device.h"
 #include "presentation/screen_fit.h"
+#include "param_name.h"
 
 namespace vt {
 namespace {
@@ -55,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScreenFitInGame,
                                            ScreenCase{1536, 2048, "Desktop", 13.977f * 0.5633803f / 0.75f * 1.3f,
                                                       1.0f + (0.75f / 0.5633803f - 1.0f) * 0.35f, -110.0f},
                                            ScreenCase{1536, 2048, "iPad8,1", 13.977f * 0.5633803f / 0.75f * 1.3f, 1.25f, -110.0f},
-                                           ScreenCase{1080, 1920, "iPad8,1", 14.0f * 1.3f, 1.25f, -110.0f}));
+                                           ScreenCase{1080, 1920, "iPad8,1", 14.0f * 1.3f, 1.25f, -110.0f}),
+                         testing::PrintedParamName());
 
 // The adjusters on their own, on plain objects.
 class ScreenFitParts : public ::testing::Test {

@@ -4,6 +4,7 @@
 #include "bar/bar_rules.h"
 #include "bar/player_bar.h"
 
+#include "param_name.h"
 #include "scenario/bar_player.h"
 
 namespace vt::testing {
@@ -221,6 +222,10 @@ void QuitAndCheck(BarPlayer& p, const std::string& from) {
 }
 
 enum class QuitAt { Selecting, Cutting, Cooking, Pouring };
+void PrintTo(QuitAt at, std::ostream* os) {
+    static const char* const kNames[] = {"Selecting", "Cutting", "Cooking", "Pouring"};
+    *os << kNames[static_cast<int>(at)];
+}
 
 class BarQuit : public ::testing::TestWithParam<QuitAt> {};
 
@@ -257,13 +262,9 @@ TEST_P(BarQuit, ClearsTheVisitAndReturnsWhereItCameFrom) {
     EXPECT_EQ(p.Component("BowlManager", "BowlManager")["pieces"], 0);
 }
 
-std::string StepName(const ::testing::TestParamInfo<QuitAt>& info) {
-    static const char* const kNames[] = {"Selecting", "Cutting", "Cooking", "Pouring"};
-    return kNames[static_cast<int>(info.param)];
-}
-
 INSTANTIATE_TEST_SUITE_P(Steps, BarQuit,
-                         ::testing::Values(QuitAt::Selecting, QuitAt::Cutting, QuitAt::Cooking, QuitAt::Pouring), StepName);
+                         ::testing::Values(QuitAt::Selecting, QuitAt::Cutting, QuitAt::Cooking, QuitAt::Pouring),
+                         PrintedParamName());
 
 TEST(BarScenario, TheQuitPopupCanBeClosedToCookOn) {
     headless::HeadlessDriver driver(GameOptions{});
@@ -324,9 +325,7 @@ GameOptions OnScreen(const ScreenCase& screen) {
     options.screenHeight = screen.height;
     return options;
 }
-std::string ScreenName(const ::testing::TestParamInfo<ScreenCase>& info) {
-    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-}
+void PrintTo(const ScreenCase& s, std::ostream* os) { *os << s.width << "x" << s.height; }
 
 class BarCase : public ::testing::TestWithParam<ScreenCase> {};
 
@@ -375,7 +374,7 @@ TEST_P(BarCase, PagesByArrowsAndSwipeAndPicksFromTheShownPage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, BarCase,
-                         ::testing::ValuesIn(kScreens), ScreenName);
+                         ::testing::ValuesIn(kScreens), PrintedParamName());
 
 }  // namespace
 }  // namespace vt::testing
@@ -761,7 +760,7 @@ TEST_P(BarServingScreen, EveryBottleIsInReachAndTheDishPays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, BarServingScreen,
-                         ::testing::ValuesIn(kScreens), ScreenName);
+                         ::testing::ValuesIn(kScreens), PrintedParamName());
 
 // A new game has never waited at the bar: the wait counts from the earliest
 // instant, which once overflowed the clock's ticks when the button was read.

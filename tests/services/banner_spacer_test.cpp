@@ -6,6 +6,7 @@
 #include "headless/headless_driver.h"
 #include "platform/ui.h"
 #include "services/popup_view_ads.h"
+#include "param_name.h"
 
 namespace vt {
 namespace {
@@ -40,7 +41,8 @@ TEST_P(BannerSpacers, KeepInsideTheSafeArea) {
 INSTANTIATE_TEST_SUITE_P(Screens, BannerSpacers,
                          ::testing::Values(SpacerCase{540, 960, 0.0f, 0.0f}, SpacerCase{1080, 2340, 70.0f, 50.0f},
                                            SpacerCase{1125, 2436, 70.0f, 50.0f}, SpacerCase{1536, 2048, 0.0f, 0.0f},
-                                           SpacerCase{1080, 2160, 0.0f, 0.0f}));
+                                           SpacerCase{1080, 2160, 0.0f, 0.0f}),
+                         testing::PrintedParamName());
 
 }  // namespace
 }  // namespace vt

@@ -18,9 +18,21 @@ CHROMIUM = shutil.which("chromium") or "/usr/bin/chromium"
 
 
 class Server:
-    """Serves a folder on 127.0.0.1 only, on a free port."""
+    """Serves a folder on 127.0.0.1 only, on a free port; `extra` adds files
+    (path: text) beside the folder's own, which stays untouched."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, extra=None):
+        self.overlay = None
+        if extra:
+            self.overlay = tempfile.mkdtemp(prefix="vt-site-")
+            for name in os.listdir(folder):
+                os.symlink(os.path.join(os.path.abspath(folder), name), os.path.join(self.overlay, name))
+            for path, text in extra.items():
+                target = os.path.join(self.overlay, path)
+                os.makedirs(os.path.dirname(target), exist_ok=True)
+                with open(target, "w", encoding="utf-8") as f:
+                    f.write(text)
+            folder = self.overlay
         handler = functools.partial(_QuietHandler, directory=folder)
         self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         self.url = f"http://127.0.0.1:{self.httpd.server_address[1]}/"
@@ -29,6 +41,8 @@ class Server:
     def close(self):
         self.httpd.shutdown()
         self.httpd.server_close()
+        if self.overlay:
+            shutil.rmtree(self.overlay, ignore_errors=True)
 
 
 class _QuietHandler(http.server.SimpleHTTPRequestHandler):
@@ -42,7 +56,9 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
 class Browser:
     """One headless Chromium with one page, driven through the DevTools protocol."""
 
-    def __init__(self, width=540, height=960, scale=1.0, extra_flags=(), profile=None):
+    # sound_needs_touch: the browser's own rule, sound only after a gesture
+    # (as on a phone); otherwise sound may start by itself.
+    def __init__(self, width=540, height=960, scale=1.0, extra_flags=(), profile=None, sound_needs_touch=False):
         # A given profile (the browser's saved data) outlives this browser.
         self.own_profile = profile is None
         self.profile = profile or tempfile.mkdtemp(prefix="vt-chromium-")
@@ -55,7 +71,9 @@ class Browser:
 
         flags = ["--headless=new", "--no-sandbox", "--remote-debugging-pipe", "--use-gl=angle",
                  "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
-                 "--autoplay-policy=no-user-gesture-required", "--no-first-run", "--no-default-browser-check",
+                 "--autoplay-policy=" + ("document-user-activation-required" if sound_needs_touch
+                                         else "no-user-gesture-required"),
+                 "--no-first-run", "--no-default-browser-check",
                  "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
                  f"--user-data-dir={self.profile}", f"--window-size={width},{height}", *extra_flags, "about:blank"]
         self.proc = subprocess.Popen([CHROMIUM, *flags], preexec_fn=fds, pass_fds=(3, 4),

@@ -26,13 +26,16 @@ FIELD = "Salad_0"
 
 
 @contextlib.contextmanager
-def game_in_chromium(folder):
-    """A server for the build, a phone-sized Chromium and the game loaded in it."""
-    server = Server(folder)
+def game_in_chromium(folder, width=WIDTH, height=HEIGHT, scale=1.0, query="", extra=None, sound_needs_touch=False):
+    """A server for the build, a phone-sized Chromium (CSS pixels at a device
+    pixel ratio) and the game loaded in it; `query` is added to the page's
+    address, `extra` files to the site."""
+    server = Server(folder, extra)
     profile = tempfile.mkdtemp(prefix="vt-chromium-")
-    page = Page(Browser(WIDTH, HEIGHT, profile=profile))
+    page = Page(Browser(width, height, scale, profile=profile, sound_needs_touch=sound_needs_touch), width, height, scale)
     try:
         page.server_url = server.url
+        page.query = query
         page.first_frame_ms, page.shown_s = page.open(server.url)
         yield page
     finally:
@@ -45,13 +48,15 @@ def game_in_chromium(folder):
 
 
 class Page:
-    def __init__(self, browser):
+    def __init__(self, browser, width=WIDTH, height=HEIGHT, scale=1.0):
         self.b = browser
+        self.width, self.height, self.scale = width, height, scale
+        self.query = ""
 
     def open(self, url):
         """Loads the game; answers (ms from main() to the first frame, s from navigation)."""
         started = time.monotonic()
-        self.b.navigate(url + "?seed=7&lang=zh")
+        self.b.navigate(url + "?seed=7&lang=zh" + self.query)
         self.wait_started()
         return self.b.evaluate("window.vtFirstFrameMs"), time.monotonic() - started
 
@@ -68,7 +73,7 @@ class Page:
     def kill_and_restart(self):
         profile = self.b.profile
         self.b.kill()
-        self.b = Browser(WIDTH, HEIGHT, profile=profile)
+        self.b = Browser(self.width, self.height, self.scale, profile=profile)
         self.open(self.server_url)
 
     def ask(self, request):
@@ -86,11 +91,12 @@ class Page:
             assert time.monotonic() < end, "the loading cover stays"
             time.sleep(0.1)
 
-    # Game pixels run from the bottom left; the page's from the top left.
+    # Game pixels run from the bottom left, at the device's pixel ratio; the
+    # page's CSS pixels from the top left.
     def tap_widget(self, name):
         rect = self.ask({"op": "ui", "name": name})["rect"]
-        x = rect["x"] + rect["width"] / 2
-        y = HEIGHT - (rect["y"] + rect["height"] / 2)
+        x = (rect["x"] + rect["width"] / 2) / self.scale
+        y = self.height - (rect["y"] + rect["height"] / 2) / self.scale
         self.b.touch("down", x, y)
         time.sleep(0.1)
         self.b.touch("up", x, y)
@@ -109,7 +115,7 @@ class Page:
     # Short finger strokes the way the farmer should go, from the screen's
     # middle, until `done` holds or the farmer stands at (x, z).
     def walk_to(self, x, z, done, tolerance=0.3, strokes=80):
-        fx, fy = WIDTH * 0.5, HEIGHT * 0.55
+        fx, fy = self.width * 0.5, self.height * 0.55
         for _ in range(strokes):
             if done():
                 return True
@@ -204,11 +210,21 @@ def check_no_webgl_message(url):
         browser.close()
 
 
+SKIPPED = 77  # CTest's skip code: the web build was removed since configuring
+
+
+def web_build(folder):
+    """The folder holds a web build; says so when it does not."""
+    if __import__("os").path.exists(f"{folder}/veggie-tycoon.wasm"):
+        return True
+    print(f"no web build in {folder}: skipped")
+    return False
+
+
 def main():
     folder = sys.argv[1]
-    if not __import__("os").path.exists(f"{folder}/veggie-tycoon.wasm"):
-        print(f"no web build in {folder}: skipped")
-        return 77
+    if not web_build(folder):
+        return SKIPPED
     shot = sys.argv[2] if len(sys.argv) > 2 else None
     with game_in_chromium(folder) as page:
         browser = page.b
