@@ -234,6 +234,10 @@ public:
             if (Uniform(0, 8) == 0) CrossScenes(s);
             if (Uniform(0, 3) == 0) Errand(s, screen);
             state = s.State();
+            if (!state.value("ok", false)) {
+                Violate(totals, "the game stopped answering");
+                break;
+            }
             CheckInvariants(state["userData"], totals);
             CheckPopups(s, totals);
             CheckSoak(state, book, totals, figures);
@@ -358,7 +362,7 @@ private:
     }
 
     // The soak's own invariants, after one input.
-    void CheckSoak(const json& state, const ProduceBook& book, Totals& totals, SoakFigures& figures) const {
+    void CheckSoak(const json& state, const ProduceBook& book, Totals& totals, SoakFigures& figures) {
         const long long imbalance = book.Imbalance(state);
         if (imbalance != 0 && imbalance != lastImbalance_) {
             Violate(totals, "produce not conserved: " + std::to_string(std::llabs(imbalance)) + " units " +
@@ -632,8 +636,8 @@ private:
     double since_ = 0.0;      // the game's time since its last save
     double killedAt_ = 0.0;
     int maxStep_ = 240;       // frames of one plain step
-    mutable long long lastImbalance_ = 0;  // a broken balance is reported when it changes
-    mutable bool overBound_ = false;
+    long long lastImbalance_ = 0;  // a broken balance is reported when it changes
+    bool overBound_ = false;
     std::vector<Saved> candidates_;
 };
 

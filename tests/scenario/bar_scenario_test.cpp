@@ -762,5 +762,15 @@ TEST_P(BarServingScreen, EveryBottleIsInReachAndTheDishPays) {
 INSTANTIATE_TEST_SUITE_P(Screens, BarServingScreen,
                          ::testing::ValuesIn(kScreens), PrintedParamName());
 
+// A new game has never waited at the bar: the wait counts from the earliest
+// instant, which once overflowed the clock's ticks when the button was read.
+TEST(BarButtonWait, ANewGameHasNoWaitLeft) {
+    headless::HeadlessDriver driver(GameOptions{});
+    BarPlayer p(driver);
+    p.PressPlay();
+    const json button = p.Ask({{"op", "find"}, {"name", "ButtonGoToBar.OnClick"}})["objects"][0];
+    EXPECT_LE(button["components"]["ButtonGoToBar"]["remaining"].get<std::int64_t>(), 0);
+}
+
 }  // namespace
 }  // namespace vt::testing
