@@ -15,9 +15,16 @@
 namespace vt {
 namespace {
 
-// Whole seconds from `from` to `to`, truncated toward zero.
+// Whole seconds from `from` to `to`, truncated toward zero. A feed time never
+// saved reads as the earliest time there is, whose distance from now does not
+// fit the clock's ticks: then the whole seconds of each are subtracted instead.
 std::int64_t SecondsBetween(Clock::TimePoint from, Clock::TimePoint to) {
-    return std::chrono::duration_cast<std::chrono::seconds>(to - from).count();
+    using std::chrono::duration_cast;
+    using std::chrono::seconds;
+    Clock::TimePoint::rep ticks = 0;
+    if (!__builtin_sub_overflow(to.time_since_epoch().count(), from.time_since_epoch().count(), &ticks))
+        return duration_cast<seconds>(Clock::TimePoint::duration(ticks)).count();
+    return duration_cast<seconds>(to.time_since_epoch()).count() - duration_cast<seconds>(from.time_since_epoch()).count();
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 #include <GLES3/gl3.h>
+#if defined(__GLIBC__)
 #include <malloc.h>
+#endif
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -121,7 +123,9 @@ void PaceFrame(Clock::time_point frameStart) {
 // variants, models and atlases that loading makes next rather than stacked on.
 void ReleaseShaderCompiler() {
     glReleaseShaderCompiler();
-    malloc_trim(0);
+#if defined(__GLIBC__)
+    malloc_trim(0);  // glibc only: the browser's heap has no such call
+#endif
 }
 
 void ApplyView(const std::string& view) {

@@ -18,7 +18,11 @@ void WorldPass::WarmUp(PixelSize window) {
     const PixelSize size = target_.Begin(window);
     world_.WarmUp(size.width, size.height);
     if (prePass_.Ready() && composite_.Ready()) {
-        prePass_.WarmUp(size, [&] { world_.WarmUpGlow(size.width, size.height); });
+        // A variant follows a target's format, not its size: small targets
+        // compile the pre-pass's variants without window-sized ones, which
+        // would add tens of MB to a tall phone's peak memory for a moment.
+        constexpr PixelSize kWarmUpTarget{64, 64};
+        prePass_.WarmUp(kWarmUpTarget, [&] { world_.WarmUpGlow(kWarmUpTarget.width, kWarmUpTarget.height); });
         target_.Begin(window);
         composite_.WarmUp(prePass_.BlurredTexture(), size);
         // Made again by the first glowing frame; until then they cost no memory.
