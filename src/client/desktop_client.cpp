@@ -164,6 +164,8 @@ namespace {
 // awake after the first step, the view and the script applied.
 std::unique_ptr<GameApp> LoadGame(const GameOptions& options, const std::string& view, const std::string& script) {
     auto game = std::make_unique<GameApp>(options);
+    // Before the first step, so the music its components start plays on the device.
+    if (auto* audio = game->App().GetSubsystem<AudioSystem>()) UseDeviceAudio(*audio);
     game->Frame(0.0f);
     ApplyView(view);
     if (!script.empty()) RunScript(*game, script);
@@ -274,7 +276,6 @@ int RunDesktop(const ClientOptions& options) {
         loaded = LoadGame(gameOptions, options.view, options.script);
     }
     GameApp& game = *loaded;
-    if (auto* audio = game.App().GetSubsystem<AudioSystem>()) UseDeviceAudio(*audio);
     PointerRouter pointer(*game.App().GetSubsystem<InputSystem>(), window.get());
     StartupMark("game");
     world.Draw(game.App().GetScene(), 0.0f, 0.0f, {width, height});

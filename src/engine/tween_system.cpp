@@ -39,14 +39,6 @@ struct TweenSystem::Entry {
         if (start) apply = start();
         start = nullptr;
     }
-    // What the steps captured goes once the tween has ended.
-    void Release() {
-        start = nullptr;
-        apply = nullptr;
-        onComplete = nullptr;
-        curve = nullptr;
-        target = nullptr;
-    }
 };
 
 namespace {
@@ -130,14 +122,9 @@ TweenSystem::Entry* TweenSystem::Get(std::uint64_t id) const {
     return it != entries_.end() && (*it)->id == id && !(*it)->dead ? it->get() : nullptr;
 }
 
-void TweenSystem::MarkDead(Entry& e) {
-    e.dead = true;
-    ended_.push_back(&e);
-}
-
 void TweenSystem::Finish(Entry& e, bool complete) {
     if (e.dead) return;
-    MarkDead(e);
+    e.dead = true;
     if (!complete || !e.TargetAlive()) return;
     e.Begin();
     if (e.apply) e.apply(e.EndValue());
@@ -187,7 +174,7 @@ void TweenSystem::Step(Entry& e, float scaledDt, float unscaledDt) {
     const bool last = e.loops > 0 && e.leg + finishedLegs >= e.loops;
     if (last) {
         e.leg = e.loops - 1;
-        MarkDead(e);
+        e.dead = true;
         if (e.apply) e.apply(e.EndValue());
         if (auto done = std::move(e.onComplete)) done();
         return;
@@ -210,7 +197,7 @@ void TweenSystem::AfterSequences() {
         Entry& e = *entries_[i];
         if (e.dead) continue;
         if (!e.TargetAlive()) {
-            MarkDead(e);  // the target is gone: no more steps, no completion
+            e.dead = true;  // the target is gone: no more steps, no completion
             continue;
         }
         Step(e, scaledDt, unscaledDt);
@@ -221,20 +208,12 @@ void TweenSystem::AfterSequences() {
 
 void TweenSystem::OnSceneCleared() {
     for (auto& e : entries_)
-        if (!e->dead && !e->TargetAlive()) MarkDead(*e);
+        if (!e->TargetAlive()) e->dead = true;
     if (!stepping_) Compact();
 }
 
 void TweenSystem::Compact() {
-    for (Entry* e : ended_) e->Release();
-    deadEntries_ += ended_.size();
-    ended_.clear();
-    // Produce in flight ends a few tweens of hundreds each frame: the ended
-    // ones stay, skipped, until they are an eighth of the list, and then go in
-    // one pass instead of a pass over the whole list every frame.
-    if (deadEntries_ * 8 < entries_.size() + 64) return;
     std::erase_if(entries_, [](const std::unique_ptr<Entry>& e) { return e->dead; });
-    deadEntries_ = 0;
 }
 
 }  // namespace vt::engine

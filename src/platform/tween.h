@@ -88,12 +88,9 @@ private:
     Entry* Get(std::uint64_t id) const;
     void Step(Entry& e, float scaledDt, float unscaledDt);
     void Finish(Entry& e, bool complete);
-    void MarkDead(Entry& e);
     void Compact();
 
-    std::vector<std::unique_ptr<Entry>> entries_;  // in id order, ended ones too until a compaction
-    std::vector<Entry*> ended_;                    // ended since the last compaction
-    std::size_t deadEntries_ = 0;                  // ended and released, still listed
+    std::vector<std::unique_ptr<Entry>> entries_;  // in id order
     std::uint64_t nextId_ = 0;
     bool stepping_ = false;
 };
