@@ -10,11 +10,12 @@ if(NOT VT_SANITIZE AND EXISTS "${VT_WEB_BUILD_DIR}/veggie-tycoon.wasm" AND EXIST
   add_test(NAME web.page COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/page_test.py ${VT_WEB_BUILD_DIR})
   set_tests_properties(web.page PROPERTIES LABELS web TIMEOUT 240 SKIP_RETURN_CODE 77)
   # The tutorial from the title to the store by touches, in real time (about
-  # a minute and a half each), so the two screens run side by side.
+  # a minute and a half each). Alone: on a busy machine a frame of the tall
+  # screen takes so long that one frame's walk overshoots where a job starts.
   foreach(viewport 540x960 412x915@2.625)
     add_test(NAME web.tutorial.${viewport} COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/tutorial_test.py
       ${VT_WEB_BUILD_DIR} ${viewport})
-    set_tests_properties(web.tutorial.${viewport} PROPERTIES LABELS web TIMEOUT 420 SKIP_RETURN_CODE 77)
+    set_tests_properties(web.tutorial.${viewport} PROPERTIES LABELS web TIMEOUT 420 SKIP_RETURN_CODE 77 RUN_SERIAL ON)
   endforeach()
 endif()
 

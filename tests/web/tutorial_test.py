@@ -46,7 +46,9 @@ class Player:
         return self.page.ask({"op": "ui", "name": widget}).get("visible", False)
 
     def walk(self, x, z, tolerance, done=lambda: False):
-        assert self.page.walk_to(x, z, done, tolerance, strokes=120), f"farmer at {self.page.farmer()}, not at {x}, {z}"
+        if not self.page.walk_to(x, z, done, tolerance, strokes=120):
+            interval = self.page.b.evaluate("Module.vtFrameIntervalMs || 0")
+            raise AssertionError(f"farmer at {self.page.farmer()}, not at {x}, {z} (a frame every {interval:.0f} ms)")
 
     def buy(self, field, next_step):
         """Stands at the locked field's front edge while the coins go in."""
@@ -59,14 +61,17 @@ class Player:
         walk across the field and back, working the tiles in front."""
         x, _, z = self.at(field)
         for job in ("btn_seed", "btn_water", "btn_sickle"):
-            self.walk(x, z - 2.0, 0.2)
+            # Near the front edge is enough for the button to show.
+            self.page.walk_to(x, z - 2.0, lambda: False, 0.2, strokes=40)
             wait_until(lambda: self.visible("Player.OnButtonControlClick"), 20, f"{field}: the button for {job}")
             sprite = self.page.ask({"op": "ui", "name": "Player.OnButtonControlClick"})["sprite"]
             assert sprite == job, (field, job, sprite)
             self.page.tap_widget("Player.OnButtonControlClick")
             time.sleep(0.3)
-            self.walk(x, z + 2.3, 0.2)
-            self.walk(x, z - 2.3, 0.2)
+            # Across and back as far as the field lets the farmer go: its far
+            # edge may stop him short of the spot.
+            self.page.walk_to(x, z + 2.3, lambda: False, 0.2, strokes=30)
+            self.page.walk_to(x, z - 2.3, lambda: False, 0.2, strokes=30)
 
     def unload(self, crop, next_step):
         x, _, z = self.at("Player.centerOfZoneSendToBarn")
