@@ -1,33 +1,15 @@
 #include "bar/button_go_to_bar.h"
 
-#include <chrono>
-
 #include "bar/bar_rules.h"
 #include "core/define.h"
 #include "core/game_manager.h"
 #include "core/se_manager.h"
 #include "core/user_data.h"
 #include "farm/player.h"
-#include "platform/clock.h"
 #include "services/popup_view_ads.h"
 #include "store/player_store.h"
 
 namespace vt {
-namespace {
-
-// Whole seconds from `from` to `to`, truncated toward zero. A feed time never
-// saved reads as the earliest time there is, whose distance from now does not
-// fit the clock's ticks: then the whole seconds of each are subtracted instead.
-std::int64_t SecondsBetween(Clock::TimePoint from, Clock::TimePoint to) {
-    using std::chrono::duration_cast;
-    using std::chrono::seconds;
-    Clock::TimePoint::rep ticks = 0;
-    if (!__builtin_sub_overflow(to.time_since_epoch().count(), from.time_since_epoch().count(), &ticks))
-        return duration_cast<seconds>(Clock::TimePoint::duration(ticks)).count();
-    return duration_cast<seconds>(to.time_since_epoch()).count() - duration_cast<seconds>(from.time_since_epoch()).count();
-}
-
-}  // namespace
 
 void ButtonGoToBar::Start() {
     if (auto* gm = GameManager::Instance()) Listen(gm->OnBarLeft, &ButtonGoToBar::ResetFromBegining);
@@ -48,8 +30,12 @@ void ButtonGoToBar::FreezeCharacters(bool frozen) {
 
 std::int64_t ButtonGoToBar::Remaining() const {
     // On the UTC clock: a clock moved across a time zone or a daylight-saving
-    // change does not move the end of the wait.
-    return bar::WaitRemaining(WaitingTime, SecondsBetween(lastFeedTime.ToTimePoint(), Clock::UtcNow()));
+    // change does not move the end of the wait. Counted in the date's own
+    // ticks, as the gift box does, which span every date there is: a feed
+    // time never saved (the earliest date) is simply long ago.
+    const std::int64_t elapsed =
+        (DateTime::UtcNow().Ticks() - lastFeedTime.ToUniversalTime().Ticks()) / DateTime::kTicksPerSecond;
+    return bar::WaitRemaining(WaitingTime, elapsed);
 }
 
 void ButtonGoToBar::Update() {
