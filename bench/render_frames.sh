@@ -6,6 +6,7 @@
 # the floor alternate, so a busy spell on the shared machine hits both.
 #   bench/render_frames.sh [rounds] [view@WxH ...]
 #     default: 3 rounds of farm@540x960 farm@1080x2340 store@540x960
+#   VT_BENCH_CORES names the two cores to pin to (default 0,1).
 #   VT_RENDER_ARGS adds client flags (e.g. "--world-pixels 518400").
 #   VT_RENDER_SCRIPT replaces the script that sets the view up (e.g.
 #   bench/glow_on.jsonl: the barn's upgrade spot glowing as a tutorial target).
@@ -24,7 +25,7 @@ trap 'rm -rf "$work"' EXIT
 # Every run starts from the same save: the client saves the farm as it quits,
 # with the crops the staff have harvested in the meantime.
 VT_RENDER_SAVE_DIR="$work/pristine" build/default/bench_render_content --benchmark_filter=Load >/dev/null 2>&1
-cores=0,1
+cores=${VT_BENCH_CORES:-0,1}
 [ "$(nproc)" -ge 2 ] || cores=0
 run() {  # size, then the command
     local size=$1
