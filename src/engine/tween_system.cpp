@@ -15,6 +15,16 @@ float JumpHeight(float t, float power, int jumps) {
     const float u = t * n - std::floor(t * n);
     return power * 4.0f * u * (1.0f - u);
 }
+
+// Evaluate, with the two eases nearly every tween uses (jumps and paths run
+// linear, the rest default to OutQuad) worked out here without the call.
+float Eased(Ease ease, float t) {
+    if (!(t > 0.0f)) return 0.0f;
+    if (t >= 1.0f) return 1.0f;
+    if (ease == Ease::Linear) return t;
+    if (ease == Ease::OutQuad) return t * (2.0f - t);
+    return Evaluate(ease, t);
+}
 }  // namespace
 
 struct TweenSystem::Entry {
@@ -58,7 +68,7 @@ struct TweenSystem::Entry {
             const float v = (*curve)(std::clamp(t, 0.0f, 1.0f));
             return std::isfinite(v) ? v : t;
         }
-        return Evaluate(ease, t);
+        return Eased(ease, t);
     }
     // Where a finished tween rests: the end of its last leg.
     float EndValue() const { return Value(loops > 0 ? loops - 1 : leg, 1.0f); }
