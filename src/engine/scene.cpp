@@ -257,6 +257,11 @@ void SceneObject::Uncache() {
     }
 }
 
+void SceneObject::SetParked(bool parked) {
+    if (parked && !parked_) ++incarnation_;
+    parked_ = parked;
+}
+
 void SceneObject::SetLocalPosition(const glm::vec3& p) {
     localPosition_ = p;
     TransformChanged();
@@ -477,7 +482,7 @@ void Scene::Destroy(Component* component) {
 
 SceneObject* Scene::Find(std::string_view name, bool includeInactive) const {
     for (const auto& o : objects_) {
-        if (o->destroyRequested_ || o->name_ != name) continue;
+        if (o->destroyRequested_ || o->parked_ || o->name_ != name) continue;
         if (includeInactive || o->ActiveInHierarchy()) return o.get();
     }
     return nullptr;
@@ -486,7 +491,7 @@ SceneObject* Scene::Find(std::string_view name, bool includeInactive) const {
 std::vector<SceneObject*> Scene::FindAll(std::string_view name, bool includeInactive) const {
     std::vector<SceneObject*> out;
     for (const auto& o : objects_) {
-        if (o->destroyRequested_ || o->name_ != name) continue;
+        if (o->destroyRequested_ || o->parked_ || o->name_ != name) continue;
         if (includeInactive || o->ActiveInHierarchy()) out.push_back(o.get());
     }
     return out;
@@ -495,7 +500,7 @@ std::vector<SceneObject*> Scene::FindAll(std::string_view name, bool includeInac
 std::vector<SceneObject*> Scene::FindWithTag(std::string_view tag, bool includeInactive) const {
     std::vector<SceneObject*> out;
     for (const auto& o : objects_) {
-        if (o->destroyRequested_ || o->tag_ != tag) continue;
+        if (o->destroyRequested_ || o->parked_ || o->tag_ != tag) continue;
         if (includeInactive || o->ActiveInHierarchy()) out.push_back(o.get());
     }
     return out;

@@ -40,6 +40,7 @@ struct TweenSystem::Entry {
     std::uint64_t id = 0;
     Ref<SceneObject> target;
     SceneObject* object = nullptr;  // identity; dereferenced only while target is alive
+    std::uint32_t incarnation = 0;  // a pooled target's use the tween belongs to
     float duration = 0.0f;
     float delay = 0.0f;
     float elapsed = 0.0f;
@@ -58,7 +59,7 @@ struct TweenSystem::Entry {
 
     bool TargetAlive() const {
         const SceneObject* o = target.Get();
-        return o != nullptr && !o->IsDestroyed();
+        return o != nullptr && !o->IsDestroyed() && o->Incarnation() == incarnation;
     }
     const EaseCurve* Curve() const { return custom && custom->curve ? &custom->curve : nullptr; }
     // Eased value at progress t of leg `legIndex`; yoyo legs run backwards.
@@ -108,7 +109,19 @@ struct TweenSystem::Entry {
         }
     }
     // One frame of `dt` seconds (already made usable).
-    void Step(float dt);
+    void Step(float dt) {
+        // Most steps fall inside a begun leg: those take the short way.
+        if (delay <= 0.0f && begun && duration > 0.0f) {
+            const float at = elapsed + dt;
+            if (at < duration) {
+                elapsed = at;
+                ApplyValue(Value(leg, at / duration));
+                return;
+            }
+        }
+        StepFully(dt);
+    }
+    void StepFully(float dt);
     void Release() {
         custom.reset();
         onComplete = nullptr;
@@ -191,6 +204,7 @@ Tween TweenSystem::Add(SceneObject& target, float duration, Starter start) {
     Entry e;
     e.target = Ref<SceneObject>(&target);
     e.object = &target;
+    e.incarnation = target.Incarnation();
     e.duration = duration;
     e.custom = std::make_unique<Entry::Custom>();
     e.custom->start = std::move(start);
@@ -201,6 +215,7 @@ Tween TweenSystem::Add(SceneObject& target, float duration, const TweenMotion& m
     Entry e;
     e.target = Ref<SceneObject>(&target);
     e.object = &target;
+    e.incarnation = target.Incarnation();
     e.duration = duration;
     e.motionTween = true;
     e.motion = motion;
@@ -261,7 +276,7 @@ std::size_t TweenSystem::ActiveCount(const SceneObject& target) const {
                                     std::count_if(pending_.begin(), pending_.end(), live));
 }
 
-void TweenSystem::Entry::Step(float dt) {
+void TweenSystem::Entry::StepFully(float dt) {
     if (delay > 0.0f) {
         delay -= dt;
         if (delay > 0.0f) return;

@@ -81,6 +81,37 @@ TEST(SceneLifecycle, DestroyIsDeferredAndTakesChildrenAndEmptiesRefs) {
     EXPECT_EQ(app.GetScene().Find("c", true), nullptr);
 }
 
+// A parked object waits in a pool: no search finds it until it is taken back,
+// and it keeps its components and place meanwhile.
+TEST(SceneLifecycle, ParkedObjectsAreLeftOutOfEverySearch) {
+    Journal j;
+    Application app;
+    Scene& scene = app.GetScene();
+    auto* group = scene.CreateObject("group");
+    auto* o = scene.CreateObject("produce", group);
+    o->SetTag("Fruit");
+    auto* r = o->AddComponent<Recorder>(&j);
+    app.Frame(kFrame);
+    const auto incarnation = o->Incarnation();
+    o->SetActive(false);
+    o->SetParked(true);
+    EXPECT_EQ(scene.Find("produce", true), nullptr);
+    EXPECT_TRUE(scene.FindAll("produce", true).empty());
+    EXPECT_TRUE(scene.FindWithTag("Fruit", true).empty());
+    EXPECT_TRUE(scene.FindObjectsOfType<Recorder>(true).empty());
+    EXPECT_NE(o->Incarnation(), incarnation);
+    EXPECT_EQ(j.lines.back(), "r.OnDisable");
+    app.Frame(kFrame);
+
+    o->SetParked(false);
+    o->SetActive(true);
+    EXPECT_EQ(scene.Find("produce"), o);
+    EXPECT_EQ(scene.FindWithTag("Fruit").size(), 1u);
+    EXPECT_EQ(scene.FindObjectsOfType<Recorder>(), std::vector<Recorder*>{r});
+    EXPECT_EQ(o->Parent(), group);
+    EXPECT_EQ(j.lines.back(), "r.OnEnable");
+}
+
 TEST(SceneLifecycle, TransformsComposeThroughParents) {
     Application app;
     auto* parent = app.GetScene().CreateObject("p");
