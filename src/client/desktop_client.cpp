@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <numeric>
@@ -64,7 +65,11 @@ public:
         else samples_.push_back(ms);
     }
     // Where the time goes: game update, 3D pass, UI pass, swap and finish.
+    // VT_FRAME_TRACE=1 prints every frame's, to find which frame is slow and why.
     void AddPhases(double game, double world, double ui, double swap) {
+        if (trace_)
+            std::printf("frame %zu: %.2f ms (game %.2f, 3D %.2f, UI %.2f, swap %.2f)\n", warmUp_.size() + samples_.size() - 1,
+                        game + world + ui + swap, game, world, ui, swap);
         if (samples_.empty()) return;
         phases_[0] += game;
         phases_[1] += world;
@@ -96,6 +101,10 @@ public:
 private:
     std::vector<double> warmUp_, samples_;
     double phases_[4] = {0, 0, 0, 0};
+    const bool trace_ = [] {
+        const char* v = std::getenv("VT_FRAME_TRACE");
+        return v != nullptr && *v != '\0' && *v != '0';
+    }();
 };
 
 std::vector<std::uint8_t> ReadBackBuffer(int width, int height) {
@@ -126,6 +135,17 @@ void ReleaseShaderCompiler() {
 #if defined(__GLIBC__)
     malloc_trim(0);  // glibc only: the browser's heap has no such call
 #endif
+}
+
+// A window's first present sets up the way its pictures reach the display
+// (on X11 a shared-memory image the server attaches and pages in: about 7 ms
+// at 1080 x 2340 on the software rasteriser). Presenting black, which is what
+// a window shows before it is drawn, pays that while loading instead of in the
+// first frame of the game.
+void PresentBlank(SDL_Window* window) {
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    SDL_GL_SwapWindow(window);
 }
 
 void ApplyView(const std::string& view) {
@@ -248,6 +268,7 @@ int RunDesktop(const ClientOptions& options) {
     }
     // Benchmarks measure the work, not the wait for the display.
     SDL_GL_SetSwapInterval(options.benchRender > 0 ? 0 : 1);
+    PresentBlank(window.get());
     StartupMark("window");
 
     int width = 0, height = 0;
