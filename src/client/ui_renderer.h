@@ -27,6 +27,8 @@ public:
     // uses, by drawing quads of no size into the bound framebuffer.
     void WarmUp();
     const FontAtlas& Font() const { return font_; }
+    // Quads the last Draw drew.
+    int LastQuads() const { return static_cast<int>(vertices_.size() / 6); }
 
 private:
     struct UiVertex {
