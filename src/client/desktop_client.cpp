@@ -295,9 +295,9 @@ int RunDesktop(const ClientOptions& options) {
     PointerRouter pointer(*game.App().GetSubsystem<InputSystem>(), window.get());
     StartupMark("game");
     world.Draw(game.App().GetScene(), 0.0f, 0.0f, {width, height});
-    ui.WarmUp();
     StartupMark("world");
     ui.Draw(game.App().GetScene(), width, height);
+    ui.WarmUp();
     glFinish();
     StartupMark("ui");
     // That frame is the view as the game starts, so it is shown. A window's
