@@ -12,7 +12,10 @@ float Sanitize(float seconds) { return std::isfinite(seconds) ? std::max(0.0f, s
 float JumpHeight(float t, float power, int jumps) {
     if (!(t > 0.0f) || t >= 1.0f || !std::isfinite(power)) return 0.0f;
     const float n = static_cast<float>(std::max(1, jumps));
-    const float u = t * n - std::floor(t * n);
+    const float x = t * n;
+    // x lies in (0, n): below 2^23 the cast is its floor, without a library
+    // call; from there on every float is whole.
+    const float u = x - (x < 8388608.0f ? static_cast<float>(static_cast<int>(x)) : std::floor(x));
     return power * 4.0f * u * (1.0f - u);
 }
 

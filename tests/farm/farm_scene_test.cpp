@@ -597,6 +597,9 @@ TEST_F(FarmScene, StaffWorkTheirGroupAndWaitWhenTheBarnIsFull) {
     EXPECT_EQ(staff.lastAnim, "idle_wait");
     EXPECT_GE(UserData::SaladThuHoachStaff(), 50);
     EXPECT_EQ(UserData::SaladThuHoach(), 0);
+    // Its pile has a row for every 20 it carries, whichever tile yielded last.
+    EXPECT_EQ(staff.stack.Row(FieldType::Salad), farm::RowsFor(UserData::SaladThuHoachStaff()));
+    EXPECT_EQ(staff.stack.StackList.size(), static_cast<std::size_t>(staff.stack.Row(FieldType::Salad)));
     // Room in the barn sends it home to unload.
     UserData::SetSaladKho(0);
     for (int i = 0; i < 1200 && UserData::SaladKho() == 0; ++i) Frames(1);
