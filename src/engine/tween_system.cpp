@@ -8,9 +8,10 @@ namespace vt::engine {
 namespace {
 float Sanitize(float seconds) { return std::isfinite(seconds) ? std::max(0.0f, seconds) : 0.0f; }
 
-// Height above the straight line at progress t: `jumps` parabolic arcs.
+// Height above the straight line at progress t: `jumps` parabolic arcs of a
+// finite height `power`.
 float JumpHeight(float t, float power, int jumps) {
-    if (!(t > 0.0f) || t >= 1.0f || !std::isfinite(power)) return 0.0f;
+    if (!(t > 0.0f) || t >= 1.0f) return 0.0f;
     const float n = static_cast<float>(std::max(1, jumps));
     const float x = t * n;
     // x lies in (0, n): below 2^23 the cast is its floor, without a library
@@ -41,8 +42,10 @@ struct TweenSystem::Entry {
     };
 
     std::uint64_t id = 0;
-    Ref<SceneObject> target;
-    SceneObject* object = nullptr;  // identity; dereferenced only while target is alive
+    // The target's life flag, held so that reading it needs no check that it
+    // is still there; the target is dereferenced only while the flag is up.
+    std::shared_ptr<const bool> alive;
+    SceneObject* object = nullptr;
     std::uint32_t incarnation = 0;  // a pooled target's use the tween belongs to
     float duration = 0.0f;
     float delay = 0.0f;
@@ -61,8 +64,7 @@ struct TweenSystem::Entry {
     std::function<void()> onComplete;
 
     bool TargetAlive() const {
-        const SceneObject* o = target.Get();
-        return o != nullptr && !o->IsDestroyed() && o->Incarnation() == incarnation;
+        return alive && *alive && !object->IsDestroyed() && object->Incarnation() == incarnation;
     }
     const EaseCurve* Curve() const { return custom && custom->curve ? &custom->curve : nullptr; }
     // Eased value at progress t of leg `legIndex`; yoyo legs run backwards.
@@ -98,7 +100,8 @@ struct TweenSystem::Entry {
         }
         return glm::vec3(0.0f);
     }
-    void ApplyValue(float eased) {
+    // Taken into each step: it runs hundreds of times a frame.
+    [[gnu::always_inline]] void ApplyValue(float eased) {
         if (!motionTween) {
             if (custom && custom->apply) custom->apply(eased);
             return;
@@ -128,7 +131,7 @@ struct TweenSystem::Entry {
     void Release() {
         custom.reset();
         onComplete = nullptr;
-        target = nullptr;
+        alive.reset();
     }
 };
 
@@ -205,7 +208,7 @@ Tween TweenSystem::Push(Entry entry) {
 
 Tween TweenSystem::Add(SceneObject& target, float duration, Starter start) {
     Entry e;
-    e.target = Ref<SceneObject>(&target);
+    e.alive = target.AliveToken().lock();
     e.object = &target;
     e.incarnation = target.Incarnation();
     e.duration = duration;
@@ -216,12 +219,14 @@ Tween TweenSystem::Add(SceneObject& target, float duration, Starter start) {
 
 Tween TweenSystem::Add(SceneObject& target, float duration, const TweenMotion& motion) {
     Entry e;
-    e.target = Ref<SceneObject>(&target);
+    e.alive = target.AliveToken().lock();
     e.object = &target;
     e.incarnation = target.Incarnation();
     e.duration = duration;
     e.motionTween = true;
     e.motion = motion;
+    // An arc of no usable height is no arc (the same zero every step).
+    if (!std::isfinite(e.motion.power)) e.motion.power = 0.0f;
     e.ease = motion.ease;
     return Push(std::move(e));
 }
