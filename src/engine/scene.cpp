@@ -220,11 +220,38 @@ void SceneObject::SetPersistent(bool persistent) {
     persistent_ = persistent;
 }
 
+namespace {
+// A copy of a list taken before a walk whose callbacks may change it: on the
+// stack when short, as the lists of components and children nearly always are.
+template <typename T>
+class Snapshot {
+public:
+    template <typename List, typename Get>
+    Snapshot(const List& list, Get get) : size_(list.size()) {
+        T* out = few_;
+        if (size_ > kFew) {
+            many_.resize(size_);
+            out = many_.data();
+        }
+        for (std::size_t i = 0; i < size_; ++i) out[i] = get(list[i]);
+        data_ = out;
+    }
+    Snapshot(const Snapshot&) = delete;
+    Snapshot& operator=(const Snapshot&) = delete;
+    const T* begin() const { return data_; }
+    const T* end() const { return data_ + size_; }
+
+private:
+    static constexpr std::size_t kFew = 8;
+    T few_[kFew];
+    std::vector<T> many_;
+    std::size_t size_;
+    const T* data_ = nullptr;
+};
+}  // namespace
+
 void SceneObject::PropagateActive(bool becameActive) {
-    // Snapshots: callbacks may add or remove components and children.
-    std::vector<Component*> comps;
-    comps.reserve(components_.size());
-    for (auto& c : components_) comps.push_back(c.get());
+    const Snapshot<Component*> comps(components_, [](const std::unique_ptr<Component>& c) { return c.get(); });
     for (Component* c : comps) {
         if (c->destroyed_) continue;
         if (becameActive) {
@@ -235,7 +262,7 @@ void SceneObject::PropagateActive(bool becameActive) {
             scene_->DisableComponent(c);
         }
     }
-    const auto children = children_;
+    const Snapshot<SceneObject*> children(children_, [](SceneObject* child) { return child; });
     for (SceneObject* child : children) {
         if (child->activeSelf_ && !child->destroyRequested_) child->PropagateActive(becameActive);
     }
