@@ -336,7 +336,16 @@ glm::vec3 SceneObject::Position() const {
 }
 
 void SceneObject::SetPosition(const glm::vec3& world) {
-    SetLocalPosition(parent_ == nullptr ? world : glm::vec3(parent_->WorldToLocal() * glm::vec4(world, 1.0f)));
+    if (parent_ == nullptr) {
+        SetLocalPosition(world);
+        return;
+    }
+    // The parent's inverse times (world, 1), but only the x, y and z it keeps,
+    // summed in the order the whole product sums them.
+    const glm::mat4& m = parent_->WorldToLocal();
+    const glm::vec3 xy = glm::vec3(m[0]) * world.x + glm::vec3(m[1]) * world.y;
+    const glm::vec3 zw = glm::vec3(m[2]) * world.z + glm::vec3(m[3]);
+    SetLocalPosition(xy + zw);
 }
 
 glm::quat SceneObject::Rotation() const {

@@ -10,7 +10,7 @@ float Sanitize(float seconds) { return std::isfinite(seconds) ? std::max(0.0f, s
 
 // Height above the straight line at progress t: `jumps` parabolic arcs of a
 // finite height `power`.
-float JumpHeight(float t, float power, int jumps) {
+inline float JumpHeight(float t, float power, int jumps) {
     if (!(t > 0.0f) || t >= 1.0f) return 0.0f;
     const float n = static_cast<float>(std::max(1, jumps));
     const float x = t * n;

@@ -112,6 +112,29 @@ TEST(SceneLifecycle, ParkedObjectsAreLeftOutOfEverySearch) {
     EXPECT_EQ(j.lines.back(), "r.OnEnable");
 }
 
+// Placing a child by world position gives, to the last bit, what the parent's
+// whole inverse times the point gives: replays depend on it.
+TEST(SceneLifecycle, WorldPlacementUnderAParentIsTheInverseProduct) {
+    Application app;
+    Scene& scene = app.GetScene();
+    auto* parent = scene.CreateObject("parent");
+    auto* child = scene.CreateObject("child", parent);
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / 16777216.0f * 20.0f - 10.0f;
+    };
+    for (int i = 0; i < 200; ++i) {
+        parent->SetLocalPosition({next(), next(), next()});
+        parent->SetLocalEulerAngles({next() * 18.0f, next() * 18.0f, next() * 18.0f});
+        parent->SetLocalScale({next() * 0.3f + 3.5f, 1.7f, next() * 0.1f + 1.5f});
+        const glm::vec3 world{next(), next(), next()};
+        child->SetPosition(world);
+        const glm::vec3 want(glm::inverse(parent->LocalToWorld()) * glm::vec4(world, 1.0f));
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(child->LocalPosition()[k], want[k]) << i << " " << k;
+    }
+}
+
 TEST(SceneLifecycle, TransformsComposeThroughParents) {
     Application app;
     auto* parent = app.GetScene().CreateObject("p");
