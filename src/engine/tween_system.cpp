@@ -198,37 +198,32 @@ bool Tween::IsActive() const {
 TweenSystem::TweenSystem() = default;
 TweenSystem::~TweenSystem() = default;
 
-Tween TweenSystem::Push(Entry entry) {
-    entry.id = ++nextId_;
-    entry.duration = Sanitize(entry.duration);
+TweenSystem::Entry& TweenSystem::NewEntry(SceneObject& target, float duration) {
     // A pass over the tweens must not see its vector move under it.
-    (stepping_ ? pending_ : entries_).push_back(std::move(entry));
-    return Tween(this, nextId_);
+    Entry& e = (stepping_ ? pending_ : entries_).emplace_back();
+    e.id = ++nextId_;
+    e.alive = target.AliveToken().lock();
+    e.object = &target;
+    e.incarnation = target.Incarnation();
+    e.duration = Sanitize(duration);
+    return e;
 }
 
 Tween TweenSystem::Add(SceneObject& target, float duration, Starter start) {
-    Entry e;
-    e.alive = target.AliveToken().lock();
-    e.object = &target;
-    e.incarnation = target.Incarnation();
-    e.duration = duration;
+    Entry& e = NewEntry(target, duration);
     e.custom = std::make_unique<Entry::Custom>();
     e.custom->start = std::move(start);
-    return Push(std::move(e));
+    return Tween(this, e.id);
 }
 
 Tween TweenSystem::Add(SceneObject& target, float duration, const TweenMotion& motion) {
-    Entry e;
-    e.alive = target.AliveToken().lock();
-    e.object = &target;
-    e.incarnation = target.Incarnation();
-    e.duration = duration;
+    Entry& e = NewEntry(target, duration);
     e.motionTween = true;
     e.motion = motion;
     // An arc of no usable height is no arc (the same zero every step).
     if (!std::isfinite(e.motion.power)) e.motion.power = 0.0f;
     e.ease = motion.ease;
-    return Push(std::move(e));
+    return Tween(this, e.id);
 }
 
 TweenSystem::Entry* TweenSystem::Get(std::uint64_t id) {

@@ -101,7 +101,7 @@ private:
     friend class Tween;
     struct Entry;
     Entry* Get(std::uint64_t id);
-    Tween Push(Entry entry);
+    Entry& NewEntry(SceneObject& target, float duration);
     void Finish(Entry& e, bool complete);
     void Compact();
     void TakePending();
