@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "client/sdl_window.h"
+#include "gles_window.h"
 #include "client/ui_renderer.h"
 #include "platform/device.h"
 #include "platform/engine.h"
@@ -25,24 +25,16 @@ constexpr float kFrame = 1.0f / 60.0f;
 class UiWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        window.reset(SDL_CreateWindow("ui", 0, 0, 540, 960, SDL_WINDOW_OPENGL));
-        ASSERT_TRUE(window) << SDL_GetError();
-        context.reset(SDL_GL_CreateContext(window.get()));
-        ASSERT_TRUE(context) << SDL_GetError();
-        SDL_GL_SetSwapInterval(0);
-        SDL_GL_GetDrawableSize(window.get(), &width, &height);
+        ASSERT_TRUE(OpenGlesWindow(gl, "ui", 540, 960, 0, 0));
+        SDL_GL_GetDrawableSize(gl.window.get(), &width, &height);
         Screen::SetSize(width, height);
         ui = std::make_unique<UiRenderer>();
         ASSERT_TRUE(ui->Ready());
     }
     void TearDown() override {
         ui.reset();
-        context.reset();
-        window.reset();
+        gl.context.reset();
+        gl.window.reset();
         SDL_Quit();
     }
     UISprite* Sprite(const std::string& name, glm::vec3 at) {
@@ -62,13 +54,12 @@ protected:
         std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-        SDL_GL_SwapWindow(window.get());
+        SDL_GL_SwapWindow(gl.window.get());
         return rgba;
     }
 
     Application app;
-    WindowHandle window;
-    ContextHandle context;
+    GlesWindow gl;
     int width = 0, height = 0;
     std::unique_ptr<UiRenderer> ui;
 };
