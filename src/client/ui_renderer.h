@@ -28,6 +28,8 @@ public:
     // pass uses, by drawing quads of no size into the bound framebuffer.
     void WarmUp();
     const FontAtlas& Font() const { return font_; }
+    // Quads the last Draw drew.
+    int LastQuads() const { return static_cast<int>(vertices_.size() / 6); }
     // Texel rows of the sprite texture: what its memory follows.
     int AtlasTextureHeight() const { return atlasHeight_; }
 
