@@ -1,7 +1,8 @@
 // The UI pass in a real GLES 3 window (Mesa under Xvfb, started through
-// xvfb-run by CTest), read back pixel by pixel: the sprite texture is only as
-// tall as the atlas rows in use, grows when a sprite lands in a new row, and
-// what was on the screen stays exactly as it was when it does.
+// xvfb-run by CTest), read back pixel by pixel: the sprite and glyph textures
+// are only as tall as their atlas rows in use, grow when a sprite or glyph
+// lands in a new row, and what was on the screen stays exactly as it was when
+// they do.
 #include <gtest/gtest.h>
 
 #include <GLES3/gl3.h>
@@ -69,7 +70,7 @@ TEST_F(UiWindow, TheSpriteTextureGrowsWithTheRowsInUseAndTheScreenStaysTheSame) 
     Sprite("popup_frame", {0.0f, 200.0f, 0.0f});
     Sprite("icon_coin", {0.0f, -200.0f, 0.0f});
     const std::vector<std::uint8_t> before = Frame();
-    EXPECT_EQ(ui->AtlasTextureHeight(), 256);
+    EXPECT_EQ(ui->SpriteTextureHeight(), 256);
     long inked = 0;
     for (std::size_t i = 0; i < before.size(); i += 4) inked += before[i] != before[0] || before[i + 1] != before[1];
     EXPECT_GT(inked, 10000);  // the sprites are on the screen
@@ -82,9 +83,41 @@ TEST_F(UiWindow, TheSpriteTextureGrowsWithTheRowsInUseAndTheScreenStaysTheSame) 
                              "popup_on", "popup_off", "ring_progress", "gauge_cut", "arrow"})
         more.push_back(Sprite(name, {0.0f, 0.0f, 0.0f}));
     Frame();
-    EXPECT_EQ(ui->AtlasTextureHeight(), SpriteAtlas::kSize);
+    EXPECT_EQ(ui->SpriteTextureHeight(), SpriteAtlas::kSize);
 
     for (UISprite* s : more) s->Object().SetActive(false);
+    const std::vector<std::uint8_t> after = Frame();
+    long differing = 0;
+    for (std::size_t i = 0; i < before.size(); ++i) differing += before[i] != after[i];
+    EXPECT_EQ(differing, 0);
+}
+
+TEST_F(UiWindow, TheGlyphTextureGrowsWithTheRowsInUseAndTheScreenStaysTheSame) {
+    SceneObject* o = app.GetScene().CreateObject("coins");
+    auto* label = o->AddComponent<UILabel>();
+    label->SetText("12,345");
+    label->fontSize = 60.0f;
+    const std::vector<std::uint8_t> before = Frame();
+    long inked = 0;
+    for (std::size_t i = 0; i < before.size(); i += 4) inked += before[i] != before[0];
+    EXPECT_GT(inked, 500);  // the digits are on the screen
+    const int first = ui->GlyphTextureHeight();
+    EXPECT_GE(first, 256);
+    EXPECT_LT(first, FontAtlas::kSize);
+
+    // A few hundred more characters fill rows of glyphs down the atlas.
+    std::string many;
+    for (char32_t c = U'一'; c < U'一' + 300; ++c) {
+        char utf8[4] = {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                        static_cast<char>(0x80 | (c & 0x3F)), 0};
+        many += utf8;
+    }
+    SceneObject* more = app.GetScene().CreateObject("more");
+    more->AddComponent<UILabel>()->SetText(many);
+    Frame();
+    EXPECT_GT(ui->GlyphTextureHeight(), first);
+
+    more->SetActive(false);
     const std::vector<std::uint8_t> after = Frame();
     long differing = 0;
     for (std::size_t i = 0; i < before.size(); ++i) differing += before[i] != after[i];
