@@ -140,6 +140,20 @@ TEST_F(GlowWindow, AGlowingObjectBrightensThePixelsAroundItAndNothingFarAway) {
         for (int x = 0; x < 40; ++x) ASSERT_TRUE(std::equal(plain.At(x, y), plain.At(x, y) + 4, lit.At(x, y))) << x << "," << y;
 }
 
+TEST_F(GlowWindow, AGlowWithoutTheGlowPreparedIsPreparedOnItsFrameAndDrawnTheSame) {
+    barn->SetColor("_GlowColor", kWarm);
+    const Pixels prepared = Frame();
+    ASSERT_TRUE(pass->GlowDrawn());
+    // A session that had no tutorial ahead while loading: no glow linked.
+    pass = std::make_unique<WorldPass>(0);
+    pass->WarmUp(size);
+    EXPECT_FALSE(pass->GlowPrepared());
+    const Pixels onDemand = Frame();
+    EXPECT_TRUE(pass->GlowPrepared());
+    EXPECT_TRUE(pass->GlowDrawn());
+    EXPECT_EQ(Differing(prepared, onDemand), 0);
+}
+
 TEST_F(GlowWindow, AFrameWhereNothingGlowsIsTheFrameDrawnWithoutTheGlow) {
     const Pixels plain = Frame();
     // Faded in and out again through the game's own component: once it rests
