@@ -11,7 +11,7 @@ namespace vt::client {
 
 class WorldPass {
 public:
-    explicit WorldPass(long worldPixelBudget) : target_(worldPixelBudget) {}
+    explicit WorldPass(long worldPixelBudget);
     bool Ready() const { return world_.Ready(); }
     // While loading: every model and every shader variant of the world and
     // of the glow, each in the state and for the target it draws with, so
@@ -36,6 +36,10 @@ private:
     GlowPrePass prePass_;
     GlowComposite composite_;
     bool glowDrawn_ = false;
+    // Whether the window's depth buffer is known to hold between frames what
+    // the last one left, and the window size it was left at.
+    bool windowKeepsDepth_ = false;
+    PixelSize lastWindow_;
 };
 
 }  // namespace vt::client
