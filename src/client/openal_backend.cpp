@@ -1,5 +1,7 @@
-// One AL source per voice; one AL buffer per clip, uploaded on first use and kept
-// for the life of the backend (every clip is loaded at start-up anyway).
+// One AL source per voice; one AL buffer per clip, uploaded when the clip is
+// offered (every clip is, at start-up) and kept for the life of the backend.
+// The PCM lives in OpenAL's buffer only: a rendered clip's samples are dropped
+// once they are uploaded.
 #include "client/openal_backend.h"
 
 #include <AL/al.h>
@@ -13,6 +15,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/log.h"
 
@@ -44,6 +47,19 @@ public:
 private:
     int saved_ = -1;
 };
+
+// No effect sends: the game uses none, and each of OpenAL Soft's mixer voices
+// (256 of them, however few sources are asked for) carries the state of every
+// send, 0.75 MB in all. The browser's OpenAL has no effects to turn off.
+const ALCint* ContextAttributes() {
+#if defined(__EMSCRIPTEN__)
+    return nullptr;
+#else
+    constexpr ALCint kMaxAuxiliarySends = 0x20003;  // ALC_MAX_AUXILIARY_SENDS of AL/efx.h
+    static constexpr ALCint kAttributes[] = {kMaxAuxiliarySends, 0, 0};
+    return kAttributes;
+#endif
+}
 
 struct DeviceCloser {
     void operator()(ALCdevice* d) const { alcCloseDevice(d); }
@@ -172,6 +188,10 @@ public:
 
     void Advance(double) override {}  // the device keeps its own clock
 
+    void Preload(const AudioClipPtr& clip) override {
+        if (clip) BufferFor(clip);
+    }
+
 private:
     struct Buffer {
         AudioClipPtr clip;  // keeps the address from being reused by another clip
@@ -203,7 +223,7 @@ private:
                       " channels; only mono and stereo play");
         } else {
             alGenBuffers(1, &id);
-            const auto& samples = clip->Samples();
+            const std::vector<std::int16_t> samples = clip->Pcm();
             alBufferData(id, format, samples.data(), static_cast<ALsizei>(samples.size() * sizeof(std::int16_t)),
                          clip->SampleRate());
             if (alGetError() != AL_NO_ERROR) {
@@ -238,7 +258,7 @@ std::unique_ptr<AudioBackend> MakeOpenAlAudioBackend() {
         Log::Warn("no audio device could be opened; playing without sound");
         return nullptr;
     }
-    ContextPtr context(alcCreateContext(device.get(), nullptr));
+    ContextPtr context(alcCreateContext(device.get(), ContextAttributes()));
     if (!context || alcMakeContextCurrent(context.get()) != ALC_TRUE) {
         Log::Warn("the audio device refused a context; playing without sound");
         return nullptr;

@@ -74,24 +74,6 @@ void main() {
 
 glm::vec4 ToVec(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
-// An atlas texture whose every texel starts at zero (the gaps between sprites
-// and glyphs are sampled at their edges), cleared a strip at a time so that no
-// copy of the whole atlas is ever held in memory.
-void SetupTexture(GLuint id, GLint internalFormat, GLenum format, int size, int bytesPerPixel) {
-    glBindTexture(GL_TEXTURE_2D, id);
-    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, size, size, 0, format, GL_UNSIGNED_BYTE, nullptr);
-    constexpr int kStripRows = 16;
-    const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(size) * kStripRows * bytesPerPixel, 0);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    for (int y = 0; y < size; y += kStripRows)
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, size, std::min(kStripRows, size - y), format, GL_UNSIGNED_BYTE, zeros.data());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-}
-
 float FillMode(const UISprite& s) {
     if (s.FillAmount() >= 0.999f) return 0.0f;
     float mode = 0.0f;
@@ -139,10 +121,6 @@ UiRenderer::UiRenderer() {
     glEnableVertexAttribArray(4);
     glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, fill)));
     glBindVertexArray(0);
-    atlasTexture_ = MakeTexture();
-    SetupTexture(atlasTexture_.Id(), GL_RGBA, GL_RGBA, SpriteAtlas::kSize, 4);
-    fontTexture_ = MakeTexture();
-    SetupTexture(fontTexture_.Id(), GL_R8, GL_RED, FontAtlas::kSize, 1);
     // Digits and Latin letters are on screen at once; ready them up front.
     for (char32_t c = 32; c < 127; ++c) font_.Find(c);
 }
@@ -176,7 +154,7 @@ void UiRenderer::AddSprite(const UISprite& sprite) {
     const float mode = FillMode(sprite);
     const Shade shade = mode > 0.0f ? Shade::Filled : f.x == 0 && f.y == 0 ? Shade::Solid : Shade::Atlas;
     const glm::vec2 fill{mode, sprite.FillAmount()};
-    const float inv = 1.0f / SpriteAtlas::kSize;
+    const float invU = 1.0f / SpriteAtlas::kSize, invV = spriteTexture_.InverseHeight();
     // Nine-slice: corners keep their size (at most half the widget), edges and
     // centre stretch.
     const float b = static_cast<float>(f.border);
@@ -184,8 +162,8 @@ void UiRenderer::AddSprite(const UISprite& sprite) {
     const float xs[4] = {-size.x / 2, -size.x / 2 + (b > 0 ? bx : 0), size.x / 2 - (b > 0 ? bx : 0), size.x / 2};
     const float ys[4] = {-size.y / 2, -size.y / 2 + (b > 0 ? by : 0), size.y / 2 - (b > 0 ? by : 0), size.y / 2};
     // Atlas rows run top down; widget y runs up.
-    const float us[4] = {f.x * inv, (f.x + b) * inv, (f.x + f.w - b) * inv, (f.x + f.w) * inv};
-    const float vs[4] = {(f.y + f.h) * inv, (f.y + f.h - b) * inv, (f.y + b) * inv, f.y * inv};
+    const float us[4] = {f.x * invU, (f.x + b) * invU, (f.x + f.w - b) * invU, (f.x + f.w) * invU};
+    const float vs[4] = {(f.y + f.h) * invV, (f.y + f.h - b) * invV, (f.y + b) * invV, f.y * invV};
     const int cells = b > 0 ? 3 : 1;
     for (int j = 0; j < cells; ++j)
         for (int i = 0; i < cells; ++i) {
@@ -209,7 +187,7 @@ void UiRenderer::AddText(const std::u32string& text, glm::vec2 anchor, float siz
     }
     const float lineH = font_.LineHeight() * scale;
     float y = anchor.y + (lines.size() - 1) * lineH * 0.5f - size * 0.35f;
-    const float inv = 1.0f / FontAtlas::kSize;
+    const float invU = 1.0f / FontAtlas::kSize, invV = glyphTexture_.InverseHeight();
     for (const auto& line : lines) {
         float width = 0.0f;
         for (char32_t c : line)
@@ -221,7 +199,7 @@ void UiRenderer::AddText(const std::u32string& text, glm::vec2 anchor, float siz
             if (g->w > 0 && g->h > 0) {
                 const glm::vec2 p0{x + g->bearingX * scale, y + (g->bearingY - g->h) * scale};
                 const glm::vec2 p1{p0.x + g->w * scale, p0.y + g->h * scale};
-                const glm::vec2 uv0{g->x * inv, g->y * inv}, uv1{(g->x + g->w) * inv, (g->y + g->h) * inv};
+                const glm::vec2 uv0{g->x * invU, g->y * invV}, uv1{(g->x + g->w) * invU, (g->y + g->h) * invV};
                 const glm::vec2 fill{0, 1};
                 // A soft drop shadow keeps white text readable on bright sprites.
                 const float o = std::max(1.5f, size * 0.06f);
@@ -258,16 +236,25 @@ void UiRenderer::AddWorldTexts(Scene& scene, int width, int height) {
     }
 }
 
+bool UiRenderer::FitTextures() {
+    bool lost = false;
+    const bool sprites = spriteTexture_.Fit(atlas_.UsedHeight(), lost);
+    if (lost) atlas_.RedrawAll();
+    const bool glyphs = glyphTexture_.Fit(font_.UsedHeight(), lost);
+    if (lost) font_.RedrawAll();
+    return sprites || glyphs;
+}
+
 void UiRenderer::Upload() {
     // Only what was drawn since the last frame goes up, each into its place.
     std::vector<DrawnSprite> sprites = atlas_.TakeDrawn();
-    if (!sprites.empty()) glBindTexture(GL_TEXTURE_2D, atlasTexture_.Id());
+    if (!sprites.empty()) glBindTexture(GL_TEXTURE_2D, spriteTexture_.Id());
     for (const DrawnSprite& d : sprites)
         glTexSubImage2D(GL_TEXTURE_2D, 0, d.x, d.y, d.pixels.width, d.pixels.height, GL_RGBA, GL_UNSIGNED_BYTE,
                         d.pixels.pixels.data());
     std::vector<DrawnGlyph> glyphs = font_.TakeDrawn();
     if (glyphs.empty()) return;
-    glBindTexture(GL_TEXTURE_2D, fontTexture_.Id());
+    glBindTexture(GL_TEXTURE_2D, glyphTexture_.Id());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (const DrawnGlyph& g : glyphs)
         glTexSubImage2D(GL_TEXTURE_2D, 0, g.x, g.y, g.w, g.h, GL_RED, GL_UNSIGNED_BYTE, g.pixels.data());
@@ -276,13 +263,11 @@ void UiRenderer::Upload() {
 
 void UiRenderer::Draw(Scene& scene, int width, int height) {
     if (!Ready()) return;
-    vertices_.clear();
-    runs_.clear();
-    AddWorldTexts(scene, width, height);
-    for (Widget* w : UISystem::DrawList()) {
-        if (auto* s = dynamic_cast<UISprite*>(w)) AddSprite(*s);
-        else if (auto* l = dynamic_cast<UILabel*>(w)) AddLabel(*l);
-    }
+    Batch(scene, width, height);
+    // A sprite or glyph in a row its texture does not reach yet: the texture
+    // grows and the quads are batched again for its height (a few times a
+    // session).
+    if (FitTextures()) Batch(scene, width, height);
     Upload();  // after the lists: new sprites and glyphs were drawn while batching
     if (vertices_.empty()) return;
     BeginPass();
@@ -295,8 +280,19 @@ void UiRenderer::Draw(Scene& scene, int width, int height) {
     glBindVertexArray(0);
 }
 
+void UiRenderer::Batch(Scene& scene, int width, int height) {
+    vertices_.clear();
+    runs_.clear();
+    AddWorldTexts(scene, width, height);
+    for (Widget* w : UISystem::DrawList()) {
+        if (auto* s = dynamic_cast<UISprite*>(w)) AddSprite(*s);
+        else if (auto* l = dynamic_cast<UILabel*>(w)) AddLabel(*l);
+    }
+}
+
 void UiRenderer::WarmUp() {
     if (!Ready()) return;
+    FitTextures();
     Upload();
     BeginPass();
     const std::vector<UiVertex> nothing(6, UiVertex{});
@@ -319,9 +315,9 @@ void UiRenderer::BeginPass() {
         glUniform2f(p.half, half.x, half.y);
     }
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, atlasTexture_.Id());
+    glBindTexture(GL_TEXTURE_2D, spriteTexture_.Id());
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, fontTexture_.Id());
+    glBindTexture(GL_TEXTURE_2D, glyphTexture_.Id());
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_.Id());
     glBindBuffer(GL_ARRAY_BUFFER, vbo_.Id());

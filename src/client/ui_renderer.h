@@ -10,6 +10,7 @@
 
 #include <glm/glm.hpp>
 
+#include "client/atlas_texture.h"
 #include "client/font_atlas.h"
 #include "client/gl_resources.h"
 #include "platform/color.h"
@@ -23,12 +24,16 @@ public:
     UiRenderer();
     bool Ready() const { return static_cast<bool>(programs_[0].program); }
     void Draw(Scene& scene, int width, int height);
-    // While loading: has the driver compile every shader variant the pass
-    // uses, by drawing quads of no size into the bound framebuffer.
+    // While loading, after the first Draw (which sizes the sprite texture for
+    // what the screen shows): has the driver compile every shader variant the
+    // pass uses, by drawing quads of no size into the bound framebuffer.
     void WarmUp();
     const FontAtlas& Font() const { return font_; }
     // Quads the last Draw drew.
     int LastQuads() const { return static_cast<int>(vertices_.size() / 6); }
+    // Texel rows of the sprite and glyph textures: what their memory follows.
+    int SpriteTextureHeight() const { return spriteTexture_.Height(); }
+    int GlyphTextureHeight() const { return glyphTexture_.Height(); }
 
 private:
     struct UiVertex {
@@ -58,6 +63,12 @@ private:
     void AddWorldTexts(Scene& scene, int width, int height);
     void Quad(const glm::mat4& at, glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, glm::vec2 l0, glm::vec2 l1,
               const glm::vec4& color, glm::vec2 fill, Shade shade);
+    // The quads of every world text and widget, in draw order.
+    void Batch(Scene& scene, int width, int height);
+    // Makes the sprite and glyph textures tall enough for what the atlases
+    // hold; true when either was made anew (the quads batched before need its
+    // new height).
+    bool FitTextures();
     void Upload();
     void BeginPass();
 
@@ -66,7 +77,9 @@ private:
     std::array<ShadeProgram, kShades> programs_;
     GlVertexArray vao_;
     GlBuffer vbo_;
-    GlTexture atlasTexture_, fontTexture_;
+    // Made by the first frame, as tall as what it shows needs.
+    AtlasTexture spriteTexture_{GL_RGBA, SpriteAtlas::kSize, SpriteAtlas::kSize, 2 * SpriteAtlas::kCell};
+    AtlasTexture glyphTexture_{GL_R8, FontAtlas::kSize, FontAtlas::kSize, 256};
     std::vector<UiVertex> vertices_;
     std::vector<Run> runs_;
 };

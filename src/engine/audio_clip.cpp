@@ -12,7 +12,30 @@ AudioClip::AudioClip(std::string name, std::string folder, int sampleRate, int c
       folder_(std::move(folder)),
       sampleRate_(std::max(sampleRate, 1)),
       channels_(std::max(channels, 1)),
+      frames_(samples.size() / static_cast<std::size_t>(channels_)),
       samples_(std::move(samples)) {}
+
+AudioClip::AudioClip(std::string name, std::string folder, int sampleRate, int channels, std::size_t frames,
+                     Render render)
+    : name_(std::move(name)),
+      folder_(std::move(folder)),
+      sampleRate_(std::max(sampleRate, 1)),
+      channels_(std::max(channels, 1)),
+      frames_(frames),
+      render_(std::move(render)) {}
+
+std::vector<std::int16_t> AudioClip::Pcm() const {
+    if (!render_) return samples_;
+    std::vector<std::int16_t> pcm = render_();
+    const std::size_t want = frames_ * static_cast<std::size_t>(channels_);
+    if (pcm.size() != want) {
+        // The length the game has timed its sources by wins: cut, or pad with silence.
+        Log::Warn("audio clip \"" + name_ + "\" rendered " + std::to_string(pcm.size()) + " samples, not " +
+                  std::to_string(want));
+        pcm.resize(want, 0);
+    }
+    return pcm;
+}
 
 double AudioClip::Length() const { return static_cast<double>(FrameCount()) / sampleRate_; }
 
@@ -39,6 +62,12 @@ AudioClipPtr AudioClipLibrary::Find(std::string_view folder, std::string_view na
 std::vector<AudioClipPtr> AudioClipLibrary::InFolder(std::string_view folder) const {
     const auto it = folders_.find(folder);
     return it == folders_.end() ? std::vector<AudioClipPtr>{} : it->second;
+}
+
+std::vector<AudioClipPtr> AudioClipLibrary::All() const {
+    std::vector<AudioClipPtr> all;
+    for (const auto& [folder, clips] : folders_) all.insert(all.end(), clips.begin(), clips.end());
+    return all;
 }
 
 std::size_t AudioClipLibrary::Size() const {

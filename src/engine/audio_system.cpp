@@ -18,7 +18,11 @@ AudioSystem::~AudioSystem() {
     }
 }
 
-AudioClipPtr AudioSystem::AddClip(AudioClip clip) { return library_.Add(std::move(clip)); }
+AudioClipPtr AudioSystem::AddClip(AudioClip clip) {
+    AudioClipPtr added = library_.Add(std::move(clip));
+    backend_->Preload(added);
+    return added;
+}
 
 AudioClipPtr AudioSystem::AddClip(std::string name, std::string folder, int sampleRate, int channels,
                                   std::vector<std::int16_t> samples) {
@@ -26,7 +30,7 @@ AudioClipPtr AudioSystem::AddClip(std::string name, std::string folder, int samp
 }
 
 void AudioSystem::AddClips(std::vector<AudioClip> clips) {
-    for (auto& c : clips) library_.Add(std::move(c));
+    for (auto& c : clips) AddClip(std::move(c));
 }
 
 void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
@@ -37,6 +41,7 @@ void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
         s->paused_ = false;
     }
     backend_ = std::move(next);
+    for (const AudioClipPtr& clip : library_.All()) backend_->Preload(clip);
     for (AudioSource* s : sources_) s->PushSettings();
 }
 

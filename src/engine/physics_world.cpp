@@ -142,12 +142,15 @@ bool TriggerAwareDispatcher::needsCollision(const btCollisionObject* a, const bt
 namespace {
 
 // Bullet's default pools hold 4,096 contact manifolds and 4,096 collision
-// algorithms (about 4 MB, all touched at start); a farm's overlapping pairs
-// number in the hundreds, and a pair beyond the pool is allocated on its own.
+// algorithms (880 and 192 bytes each, about 4 MB, every entry touched at
+// start). The farm and the store make no contacts at all (their triggers are
+// distance tests); the bar's heaps of cut pieces make thousands, far past any
+// pool worth keeping, and a pair beyond the pool is allocated on its own. A
+// small pool keeps the few resting contacts of a quiet scene together.
 btDefaultCollisionConstructionInfo PoolSizes() {
     btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = 512;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    info.m_defaultMaxPersistentManifoldPoolSize = 64;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 64;
     return info;
 }
 

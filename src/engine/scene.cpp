@@ -285,10 +285,11 @@ const glm::mat4& SceneObject::WorldMatrix() const {
 
 const glm::mat4& SceneObject::WorldToLocal() const {
     if (!(cached_ & kInverse)) {
-        worldToLocal_ = glm::inverse(WorldMatrix());
+        if (!worldToLocal_) worldToLocal_ = std::make_unique<glm::mat4>();
+        *worldToLocal_ = glm::inverse(WorldMatrix());
         cached_ |= kInverse;
     }
-    return worldToLocal_;
+    return *worldToLocal_;
 }
 
 glm::mat4 SceneObject::LocalToWorld() const { return WorldMatrix(); }

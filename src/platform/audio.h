@@ -4,6 +4,7 @@
 // null backend keeps the same timing as a device (a source plays for its clip's
 // length), so anything that pools or waits on sources runs the same headless.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,16 +17,25 @@ namespace vt {
 namespace engine {
 
 // Interleaved signed 16-bit PCM with a name and the resource folder it lives in.
+// A clip either holds its samples or is made on demand by a render function
+// (the synthesised bank): the null backend needs only the length, and a device
+// renders each clip once into a buffer of its own, so no copy of the PCM has to
+// stay on our side.
 class AudioClip {
 public:
+    using Render = std::function<std::vector<std::int16_t>()>;
+
     AudioClip(std::string name, std::string folder, int sampleRate, int channels, std::vector<std::int16_t> samples);
+    // `render` must give frames * channels samples each time it is called.
+    AudioClip(std::string name, std::string folder, int sampleRate, int channels, std::size_t frames, Render render);
 
     const std::string& Name() const { return name_; }
     const std::string& Folder() const { return folder_; }
     int SampleRate() const { return sampleRate_; }
     int Channels() const { return channels_; }
-    const std::vector<std::int16_t>& Samples() const { return samples_; }
-    std::size_t FrameCount() const { return samples_.size() / static_cast<std::size_t>(channels_); }
+    // The samples held, or rendered anew for the caller to keep or drop.
+    std::vector<std::int16_t> Pcm() const;
+    std::size_t FrameCount() const { return frames_; }
     double Length() const;  // seconds at pitch 1
 
 private:
@@ -33,7 +43,9 @@ private:
     std::string folder_;
     int sampleRate_;
     int channels_;
+    std::size_t frames_;
     std::vector<std::int16_t> samples_;
+    Render render_;
 };
 
 using AudioClipPtr = std::shared_ptr<const AudioClip>;
@@ -45,6 +57,7 @@ public:
     AudioClipPtr Add(AudioClip clip);
     AudioClipPtr Find(std::string_view folder, std::string_view name) const;
     std::vector<AudioClipPtr> InFolder(std::string_view folder) const;
+    std::vector<AudioClipPtr> All() const;  // folder by folder
     std::size_t Size() const;
 
 private:
@@ -76,6 +89,10 @@ public:
     // Master volume and a pause of everything, from the audio listener.
     virtual void SetListener(float volume, bool paused) = 0;
     virtual void Advance(double realSeconds) = 0;
+    // Every clip of the library is offered once, when it is added or the
+    // backend is set: a device copies the PCM into its own buffer then, so
+    // nothing is rendered or uploaded while the game plays.
+    virtual void Preload(const AudioClipPtr& clip) {}
 };
 
 std::unique_ptr<AudioBackend> MakeNullAudioBackend();

@@ -281,7 +281,9 @@ private:
     enum CachedBits : unsigned { kMatrix = 1, kInverse = 2, kRotation = 4, kScale = 8, kPosition = 16 };
     mutable unsigned cached_ = 0;
     mutable glm::mat4 worldMatrix_{1.0f};
-    mutable glm::mat4 worldToLocal_{1.0f};
+    // Only objects whose children are placed by world position need the
+    // inverse, so it is kept apart: most of a farm's thousands never do.
+    mutable std::unique_ptr<glm::mat4> worldToLocal_;
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 worldScale_{1.0f};
     mutable glm::vec3 worldPosition_{0.0f};

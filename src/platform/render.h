@@ -4,13 +4,55 @@
 // procedural meshes ("farmer", "crop_tomato_ripe", "stall_3", ...) that the
 // renderer's model library builds; an unknown name draws a small marker box and
 // logs once.
+#include <algorithm>
 #include <map>
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/color.h"
 #include "platform/engine.h"
 
 namespace vt {
+
+// Named values in name order, as a std::map keeps them, in one small array: a
+// late-game farm has thousands of renderers, nearly all of them holding no
+// values and the rest one or two.
+template <typename V>
+class PropertyMap {
+public:
+    using value_type = std::pair<std::string, V>;
+    using const_iterator = typename std::vector<value_type>::const_iterator;
+
+    V& operator[](std::string_view name) {
+        auto it = LowerBound(entries_, name);
+        if (it == entries_.end() || it->first != name) it = entries_.emplace(it, std::string(name), V{});
+        return it->second;
+    }
+    const_iterator find(std::string_view name) const {
+        const auto it = LowerBound(entries_, name);
+        return it != entries_.end() && it->first == name ? it : entries_.end();
+    }
+    const V& at(std::string_view name) const {
+        const auto it = find(name);
+        if (it == end()) throw std::out_of_range("no property " + std::string(name));
+        return it->second;
+    }
+    const_iterator begin() const { return entries_.begin(); }
+    const_iterator end() const { return entries_.end(); }
+    bool empty() const { return entries_.empty(); }
+    std::size_t size() const { return entries_.size(); }
+
+private:
+    template <typename Entries>
+    static auto LowerBound(Entries& entries, std::string_view name) {
+        return std::lower_bound(entries.begin(), entries.end(), name,
+                                [](const value_type& e, std::string_view n) { return std::string_view(e.first) < n; });
+    }
+    std::vector<value_type> entries_;
+};
 
 // A procedural model drawn at its object's transform.
 class MeshRenderer : public Component {
@@ -20,8 +62,8 @@ public:
     bool castShadow = true;
     // Named material properties the game sets ("_Arc2", "_Cutoff", "_GlowColor",
     // "_MainTex" offset and scale).
-    std::map<std::string, float> floats;
-    std::map<std::string, Color> colors;
+    PropertyMap<float> floats;
+    PropertyMap<Color> colors;
     glm::vec2 textureOffset{0.0f};
     glm::vec2 textureScale{1.0f};
 

@@ -53,9 +53,12 @@ GameApp::GameApp(const GameOptions& options) {
     app_->AddSubsystem<PhysicsWorld>();
     app_->AddSubsystem<TweenSystem>();
     auto& audio = app_->AddSubsystem<AudioSystem>();
-    for (auto& clip : BuildSoundBank()) {
-        audio.AddClip(std::move(clip.name), std::move(clip.folder), clip.sampleRate, clip.channels,
-                      std::move(clip.samples));
+    // Clips are synthesised only for a device that plays them, and the device
+    // keeps the only copy; headless and without sound the bank costs nothing.
+    for (std::size_t i = 0; i < SoundBankSize(); ++i) {
+        SynthClipInfo info = SoundBankClipInfo(i);
+        audio.AddClip(AudioClip(std::move(info.name), std::move(info.folder), info.sampleRate, info.channels, info.frames,
+                                [i] { return SynthesizeBankClip(kSoundBankSeed, i).samples; }));
     }
     ServiceInstallOptions services;
     services.settings = LoadServiceSettings(options.dataDir, options.services);

@@ -20,6 +20,9 @@ constexpr int kRate = 22050;
 constexpr float kPi = 3.14159265358979f;
 constexpr float kPeak = 0.70794578f;  // -3 dBFS leaves headroom when sounds overlap
 
+// A clip's length in samples, known before it is synthesised.
+std::size_t FramesFor(float seconds) { return static_cast<std::size_t>(seconds * static_cast<float>(kRate)); }
+
 // A table sine: the bank needs millions of sine samples and std::sin per
 // sample would blow the start-up budget.
 class SineTable {
@@ -222,7 +225,7 @@ public:
     Synth(const SineTable& sine, float seconds, std::uint64_t seed, bool loop = false)
         : sine_(sine),
           rng_(seed),
-          buf_(static_cast<std::size_t>(seconds * static_cast<float>(kRate)), 0.0f),
+          buf_(FramesFor(seconds), 0.0f),
           loop_(loop) {}
 
     Rng& Random() { return rng_; }
@@ -897,19 +900,30 @@ const std::vector<std::string>& SoundEffectNames() {
     return names;
 }
 
-std::vector<SynthClip> BuildSoundBank(std::uint32_t seed) {
+std::size_t SoundBankSize() { return kEffects.size() + 1; }
+
+SynthClip SynthesizeBankClip(std::uint32_t seed, std::size_t index) {
     const SineTable sine;
-    std::vector<SynthClip> bank;
-    bank.reserve(kEffects.size() + 1);
-    for (std::size_t i = 0; i < kEffects.size(); ++i) {
-        Synth s(sine, kEffects[i].seconds, ClipSeed(seed, i));
-        kEffects[i].recipe(s);
+    if (index < kEffects.size()) {
+        Synth s(sine, kEffects[index].seconds, ClipSeed(seed, index));
+        kEffects[index].recipe(s);
         FadeEdges(s.Samples());
-        bank.push_back(MakeClip(kEffects[i].name, kSoundEffectFolder, std::move(s.Samples())));
+        return MakeClip(kEffects[index].name, kSoundEffectFolder, std::move(s.Samples()));
     }
     Synth music(sine, kMusicSeconds, ClipSeed(seed, kEffects.size()), /*loop=*/true);
     ForestMusic(music);
-    bank.push_back(MakeClip(kForestMusic, kMusicFolder, std::move(music.Samples())));
+    return MakeClip(kForestMusic, kMusicFolder, std::move(music.Samples()));
+}
+
+SynthClipInfo SoundBankClipInfo(std::size_t index) {
+    if (index < kEffects.size()) return {kEffects[index].name, kSoundEffectFolder, kRate, 1, FramesFor(kEffects[index].seconds)};
+    return {kForestMusic, kMusicFolder, kRate, 1, FramesFor(kMusicSeconds)};
+}
+
+std::vector<SynthClip> BuildSoundBank(std::uint32_t seed) {
+    std::vector<SynthClip> bank;
+    bank.reserve(SoundBankSize());
+    for (std::size_t i = 0; i < SoundBankSize(); ++i) bank.push_back(SynthesizeBankClip(seed, i));
     return bank;
 }
 

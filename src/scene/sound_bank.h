@@ -1,6 +1,7 @@
 #pragma once
 // The game ships no audio files: every sound effect and the farm music are
 // synthesised once at start-up and handed to the audio layer as clips.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,8 +26,27 @@ struct SynthClip {
 // Every sound-effect name the game plays or stops, in a fixed order.
 const std::vector<std::string>& SoundEffectNames();
 
+// The bank the game plays.
+inline constexpr std::uint32_t kSoundBankSeed = 1;
+
+// What a clip of the bank is, known without synthesising it.
+struct SynthClipInfo {
+    std::string name;
+    std::string folder;
+    int sampleRate = 0;
+    int channels = 1;
+    std::size_t frames = 0;
+};
+
+// The bank clip by clip, in BuildSoundBank's order, for a player that renders
+// a clip only when a device asks for it: SynthesizeBankClip(seed, i) is
+// BuildSoundBank(seed)[i], and its length is SoundBankClipInfo(i).frames.
+std::size_t SoundBankSize();
+SynthClipInfo SoundBankClipInfo(std::size_t index);
+SynthClip SynthesizeBankClip(std::uint32_t seed, std::size_t index);
+
 // One clip per sound-effect name (folder kSoundEffectFolder) followed by the
 // forest music loop (folder kMusicFolder). The same seed gives the same bank.
-std::vector<SynthClip> BuildSoundBank(std::uint32_t seed = 1);
+std::vector<SynthClip> BuildSoundBank(std::uint32_t seed = kSoundBankSeed);
 
 }  // namespace vt

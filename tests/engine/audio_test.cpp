@@ -223,6 +223,7 @@ public:
     struct Seen {
         std::map<Voice, float> volume;
         std::map<Voice, std::string> clip;
+        std::vector<std::string> preloaded;
         float listenerVolume = -1.0f;
     };
     explicit SpyBackend(Seen* seen) : seen_(seen) {}
@@ -251,6 +252,10 @@ public:
         inner_->SetListener(volume, paused);
     }
     void Advance(double seconds) override { inner_->Advance(seconds); }
+    void Preload(const AudioClipPtr& clip) override {
+        seen_->preloaded.push_back(clip->Folder() + "/" + clip->Name());
+        inner_->Preload(clip);
+    }
 
 private:
     Seen* seen_;
@@ -279,6 +284,63 @@ TEST_F(AudioTest, SwappedBackendTakesOverSourcesWithTheirSettings) {
 
     audio.SetBackend(nullptr);
     EXPECT_EQ(audio.Backend().Name(), "null");
+}
+
+// A clip made on demand: its render function counts its calls.
+struct RenderedClip {
+    int renders = 0;
+    AudioClip Make(const std::string& name, double seconds, std::size_t samplesGiven) {
+        const auto frames = static_cast<std::size_t>(seconds * kRate);
+        return AudioClip(name, "Audio/SE", kRate, 1, frames, [this, samplesGiven] {
+            ++renders;
+            return std::vector<std::int16_t>(samplesGiven, 7);
+        });
+    }
+};
+
+TEST_F(AudioTest, RenderedClipPlaysForItsLengthWithoutBeingRendered) {
+    RenderedClip made;
+    AudioClipPtr clip = audio.AddClip(made.Make("Made", 0.5, Silence(0.5).size()));
+    EXPECT_DOUBLE_EQ(clip->Length(), 0.5);
+    auto* s = MakeSource(clip);
+    s->Play();
+    Frames(29);
+    EXPECT_TRUE(s->IsPlaying());
+    Frames(1);
+    EXPECT_FALSE(s->IsPlaying());
+    EXPECT_EQ(made.renders, 0);  // the null backend times the clip by its length alone
+    EXPECT_EQ(clip->Pcm(), std::vector<std::int16_t>(Silence(0.5).size(), 7));
+    EXPECT_EQ(made.renders, 1);
+}
+
+TEST_F(AudioTest, RenderedClipOfTheWrongSizeKeepsItsLength) {
+    struct Case {
+        std::size_t given;
+    };
+    const std::size_t want = Silence(0.25).size();
+    for (const Case c : {Case{want - 40}, Case{want + 40}, Case{0}}) {
+        SCOPED_TRACE(c.given);
+        RenderedClip made;
+        const int warnings = Log::WarningCount();
+        const std::vector<std::int16_t> pcm = made.Make("Odd", 0.25, c.given).Pcm();
+        ASSERT_EQ(pcm.size(), want);
+        EXPECT_EQ(pcm.front(), c.given > 0 ? 7 : 0);
+        EXPECT_EQ(pcm.back(), c.given >= want ? 7 : 0);  // padded with silence
+        EXPECT_EQ(Log::WarningCount(), warnings + 1);
+    }
+}
+
+TEST_F(AudioTest, ABackendIsOfferedEveryClipOnceWhenSetAndEachLaterOneWhenAdded) {
+    SpyBackend::Seen seen;
+    audio.SetBackend(std::make_unique<SpyBackend>(&seen));
+    EXPECT_EQ(seen.preloaded, (std::vector<std::string>{"Audio/BGM/Forest", "Audio/SE/Half", "Audio/SE/Stereo"}));
+    RenderedClip made;
+    audio.AddClip(made.Make("Late", 0.5, Silence(0.5).size()));
+    audio.AddClips({AudioClip("Later", "Audio/SE", kRate, 1, Silence(0.1))});
+    EXPECT_EQ(seen.preloaded.size(), 5u);
+    EXPECT_EQ(seen.preloaded[3], "Audio/SE/Late");
+    EXPECT_EQ(seen.preloaded[4], "Audio/SE/Later");
+    EXPECT_EQ(made.renders, 0);  // offering a clip is not rendering it; the device decides
 }
 
 }  // namespace

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio.h"
+#include "scene/game_app.h"
+
 namespace vt {
 namespace {
 
@@ -55,6 +58,35 @@ TEST(SoundBankTest, NamesCoverEveryEffectTheGamePlays) {
     EXPECT_EQ(unique.size(), names.size()) << "a name is listed twice";
     EXPECT_EQ(unique, expected);
     EXPECT_EQ(std::string(kForestMusic), "BGM_Forest_Light_Wind");
+}
+
+TEST(SoundBankTest, EachClipSynthesisedAloneIsTheBanksAndKnownBeforehand) {
+    ASSERT_EQ(SoundBankSize(), Bank().size());
+    for (std::size_t i = 0; i < SoundBankSize(); ++i) {
+        const SynthClip& built = Bank()[i];
+        SCOPED_TRACE(built.name);
+        const SynthClipInfo info = SoundBankClipInfo(i);
+        EXPECT_EQ(info.name, built.name);
+        EXPECT_EQ(info.folder, built.folder);
+        EXPECT_EQ(info.sampleRate, built.sampleRate);
+        EXPECT_EQ(info.channels, built.channels);
+        EXPECT_EQ(info.frames * static_cast<std::size_t>(info.channels), built.samples.size());
+        EXPECT_EQ(SynthesizeBankClip(kSoundBankSeed, i).samples, built.samples);
+    }
+}
+
+TEST(SoundBankTest, TheGameHoldsTheBanksClipsByLengthAndRendersThemToTheBank) {
+    GameApp game{GameOptions{}};
+    const auto* audio = game.App().GetSubsystem<AudioSystem>();
+    ASSERT_NE(audio, nullptr);
+    EXPECT_EQ(audio->Clips().Size(), Bank().size());
+    for (const SynthClip& built : Bank()) {
+        SCOPED_TRACE(built.name);
+        const AudioClipPtr clip = audio->FindClip(built.folder, built.name);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_FLOAT_EQ(static_cast<float>(clip->Length()), built.LengthSeconds());
+        EXPECT_EQ(clip->Pcm(), built.samples);
+    }
 }
 
 TEST(SoundBankTest, EveryNameHasExactlyOneClipInItsFolder) {
