@@ -1,7 +1,5 @@
 #include "client/world_pass.h"
 
-#include <cstring>
-
 #include "platform/log.h"
 
 namespace vt::client {
@@ -15,22 +13,7 @@ NdcRect ToNdc(const PixelRect& r, PixelSize size) {
     return ndc;
 }
 
-// A software rasteriser keeps the window's depth buffer as it is from one
-// frame to the next and pays for clearing it; a GPU clears for next to
-// nothing and may drop the depth buffer at a swap (a browser's canvas always
-// does), so there it is cleared every frame.
-bool SoftwareRasteriser() {
-#ifdef __EMSCRIPTEN__
-    return false;
-#else
-    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    return renderer != nullptr && (std::strstr(renderer, "llvmpipe") != nullptr || std::strstr(renderer, "softpipe") != nullptr);
-#endif
-}
-
 }  // namespace
-
-WorldPass::WorldPass(long worldPixelBudget) : target_(worldPixelBudget), windowKeepsDepth_(SoftwareRasteriser()) {}
 
 void WorldPass::LinkGlow() {
     if (!Ready() || prePass_) return;
@@ -85,11 +68,7 @@ bool WorldPass::DrawGlow(PixelSize window, PixelSize size) {
 void WorldPass::Draw(Scene& scene, float dt, float time, PixelSize window) {
     world_.Collect(scene, dt);
     const PixelSize size = target_.Begin(window);
-    // The scaled target lets its depth go after each frame; a resized
-    // window's buffers are new.
-    const bool depthKept = windowKeepsDepth_ && target_.ColorTexture() == 0 && window == lastWindow_;
-    lastWindow_ = window;
-    world_.Render(time, size.width, size.height, depthKept);
+    world_.Render(time, size.width, size.height);
     glowDrawn_ = DrawGlow(window, size);
     if (!glowDrawn_ && !world_.HasGlow() && prePass_) prePass_->Release();
     target_.Present();

@@ -17,7 +17,7 @@ namespace vt::client {
 
 class WorldPass {
 public:
-    explicit WorldPass(long worldPixelBudget);
+    explicit WorldPass(long worldPixelBudget) : target_(worldPixelBudget) {}
     bool Ready() const { return world_.Ready(); }
     // Links the glow's programs, once; for WarmUp to compile their variants.
     void LinkGlow();
@@ -51,10 +51,6 @@ private:
     std::optional<GlowPrePass> prePass_;
     std::optional<GlowComposite> composite_;
     bool glowDrawn_ = false;
-    // Whether the window's depth buffer is known to hold between frames what
-    // the last one left, and the window size it was left at.
-    bool windowKeepsDepth_ = false;
-    PixelSize lastWindow_;
 };
 
 }  // namespace vt::client

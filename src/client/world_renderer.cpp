@@ -200,18 +200,6 @@ glm::vec3 LitFromAbove(const glm::vec3& base) { return base * (kSkyAmbient + std
 
 glm::vec4 ToVec(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
-// Squeezes clip-space depth into slice `slice` of `slices` (0 the farthest):
-// z' = s z + t w keeps what lies between the near and far planes within the
-// slice, in the same order.
-glm::mat4 DepthSlice(int slice, int slices) {
-    const float width = 2.0f / static_cast<float>(slices);
-    const float far = 1.0f - static_cast<float>(slice) * width;
-    glm::mat4 m(1.0f);
-    m[2][2] = width * 0.5f;
-    m[3][2] = far - width * 0.5f;
-    return m;
-}
-
 glm::vec2 NdcCentre(const glm::vec4& clip) { return glm::vec2(clip) / std::max(clip.w, 1e-6f); }
 
 // Whether the camera's line of sight through the middle of the view meets
@@ -603,7 +591,7 @@ void WorldRenderer::Collect(Scene& scene, float dt) {
     orthographic_ = cam->orthographic;
 }
 
-void WorldRenderer::Render(float time, int width, int height, bool depthKept) {
+void WorldRenderer::Render(float time, int width, int height) {
     drawCalls_ = 0;
     instances_ = 0;
     triangles_ = 0;
@@ -612,18 +600,14 @@ void WorldRenderer::Render(float time, int width, int height, bool depthKept) {
     if (!haveView_) {
         glClearColor(kNoGround.r, kNoGround.g, kNoGround.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        depthSlice_ = 0;
         return;
     }
     const glm::mat4& viewProj = viewProj_;
-    if (!depthKept || !orthographic_) depthSlice_ = 0;
     glClearColor(clear_.r, clear_.g, clear_.b, 1.0f);
-    glDepthMask(GL_TRUE);
-    glClear(depthSlice_ == 0 ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT);
-    const bool sliced = depthKept && orthographic_;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
     BeginPass(width, height);
-    SetViewUniforms(sliced ? DepthSlice(depthSlice_, kDepthSlices) * viewProj : viewProj, time);
-    depthSlice_ = sliced ? (depthSlice_ + 1) % kDepthSlices : 0;
+    SetViewUniforms(viewProj, time);
     // Nearest first within each group, so the depth test rejects what lies
     // behind before it is shaded and written.
     const glm::vec4 depthRow(viewProj[0][3], viewProj[1][3], viewProj[2][3], viewProj[3][3]);

@@ -49,10 +49,8 @@ public:
     // Gathers what the frame draws (and steps the figures' motions and the
     // particles by `dt`) without touching GL state.
     void Collect(Scene& scene, float dt);
-    // Draws what Collect gathered into the bound framebuffer. `depthKept`:
-    // its depth buffer still holds what the last Render left there, so most
-    // frames need not clear it (see kDepthSlices).
-    void Render(float time, int width, int height, bool depthKept = false);
+    // Draws what Collect gathered into the bound framebuffer.
+    void Render(float time, int width, int height);
     // Whether anything Collect gathered glows ("_GlowColor" adds light), and
     // where on the screen the glowing instances lie.
     bool HasGlow() const { return hasGlow_; }
@@ -154,17 +152,6 @@ private:
     int instances_ = 0;
     long triangles_ = 0;
     static constexpr long kFlushTriangles = 2000;
-    // Clearing depth costs llvmpipe about 1 ms a frame at 1080 x 2340 (every
-    // tile's depth is filled, and its fast path for clears is off while a
-    // depth buffer is bound). Where the depth buffer is kept between frames,
-    // each frame draws into its own slice of the depth range, nearer than
-    // every slice before it, so what earlier frames left never hides it, and
-    // only the first frame of each run of slices clears. Only for the
-    // orthographic view, whose depth is even: a slice's 21 bits resolve 1/4000
-    // of a unit over its 500 units, far finer than the 0.005 between the
-    // nearest faces the models stack.
-    static constexpr int kDepthSlices = 8;
-    int depthSlice_ = 0;  // the slice the next kept frame draws in
     long unflushedTriangles_ = 0;
 };
 

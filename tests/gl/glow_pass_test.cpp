@@ -194,29 +194,6 @@ TEST_F(GlowWindow, AGlowingObjectHiddenBehindAnotherAddsNothing) {
     EXPECT_GT(Differing(plainAbove, Frame()), 1000);
 }
 
-// On the software rasteriser the window's depth is kept between frames and
-// each frame draws nearer than the last: a barn walking away from the camera
-// through more frames than there are depth slices is never hidden by where it
-// stood before, and its last frame is the one a fresh pass draws on a cleared
-// depth buffer, but for a few pixels where two faces meet at the same depth.
-TEST_F(GlowWindow, AFrameDrawnOverTheLastFramesDepthIsTheFrameDrawnOverAClearedOne) {
-    Pixels kept;
-    for (int i = 0; i < 20; ++i) {
-        barn->Object().SetPosition({0.0f, 0.0f, 0.3f * static_cast<float>(i)});
-        kept = Frame();
-    }
-    pass = std::make_unique<WorldPass>(0);
-    ASSERT_TRUE(pass->Ready());
-    pass->WarmUp(size);
-    const Pixels cleared = Frame();
-    const Pixels ground = [&] {
-        barn->Object().SetActive(false);
-        return Frame();
-    }();
-    ASSERT_GT(Differing(ground, cleared), 20000) << "the barn covers a good part of the window";
-    EXPECT_LT(Differing(kept, cleared), 200);
-}
-
 TEST_F(GlowWindow, TheGlowsTargetsAreMadeAnewWhenTheWindowIsResized) {
     barn->SetColor("_GlowColor", kWarm);
     Frame();
