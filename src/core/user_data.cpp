@@ -229,10 +229,29 @@ int UserData::CountCeiling(CropCount family) {
     return 0;
 }
 
+namespace {
+// The ceiling at the lowest levels; ceilings only grow with the level, so a
+// count from 0 up to this stands whatever the levels are, and the levels need
+// not be read. Counts are read and written many times a frame.
+constexpr int LowestCountCeiling(CropCount family) {
+    switch (family) {
+        case CropCount::ThuHoach:
+        case CropCount::ThuHoachStaff: return CarryCapacity(1) + save_range::kMostHarvestInOneFrame;
+        case CropCount::Kho: return BarnCapacity(1);
+        case CropCount::CuaHang: return save_range::kMaxStoreStock;
+    }
+    return 0;
+}
+
+bool InLowestRange(CropCount family, int value) { return value >= 0 && value <= LowestCountCeiling(family); }
+}  // namespace
+
 int UserData::Count(CropCount family, FieldType crop) {
     const std::string& key = CountKey(family, crop);
     if (key.empty()) return 0;
-    return ReadInRange(key, Store().GetInt(key, 0), 0, CountCeiling(family));
+    const int stored = Store().GetInt(key, 0);
+    if (InLowestRange(family, stored)) return stored;
+    return ReadInRange(key, stored, 0, CountCeiling(family));
 }
 
 void UserData::SetCount(CropCount family, FieldType crop, int value) {
@@ -242,7 +261,7 @@ void UserData::SetCount(CropCount family, FieldType crop, int value) {
                   " was not stored");
         return;
     }
-    value = std::clamp(value, 0, CountCeiling(family));
+    if (!InLowestRange(family, value)) value = std::clamp(value, 0, CountCeiling(family));
     Store().SetInt(key, value);
     if (Event<int>* event = CountEvent(family, crop)) event->Invoke(value);
 }
