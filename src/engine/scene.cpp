@@ -99,6 +99,7 @@ SequenceId Component::StartSequence(Sequence sequence) {
     }
     if (!wasTicking) Compact();
     PlanWake();
+    if (sequences_.empty()) object_->GetScene().ownerWithoutSequences_ = true;
     return id;
 }
 
@@ -585,6 +586,7 @@ void Scene::DisableComponent(Component* c) {
     c->enabledConnections_.clear();
     c->StopAllSequences();
     c->DestroySequences();
+    if (c->inSequenceList_) ownerWithoutSequences_ = true;
 }
 
 void Scene::TearDown(SceneObject* root) {
@@ -600,6 +602,7 @@ void Scene::TearDown(SceneObject* root) {
             if (c->awoken_) c->OnDestroy();
             c->destroyed_ = true;
             c->DestroySequences();
+            if (c->inSequenceList_) ownerWithoutSequences_ = true;
             c->connections_.clear();
             c->enabledConnections_.clear();
             c->MarkDead();
@@ -650,8 +653,12 @@ void Scene::RunSequences() {
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = sequenceOwners_[i];
         if (c->destroyed_ || !c->MayResume(now) || !c->IsActiveAndEnabled()) continue;
-        c->TickSequences(now);
+        if (!c->TickSequences(now)) ownerWithoutSequences_ = true;
     }
+    // Most frames every owner still waits on something: then the list stays
+    // as it is without a second walk over it.
+    if (!ownerWithoutSequences_) return;
+    ownerWithoutSequences_ = false;
     std::erase_if(sequenceOwners_, [](Component* c) {
         const bool keep = !c->destroyed_ && !c->sequences_.empty();
         if (!keep) c->inSequenceList_ = false;
@@ -669,6 +676,7 @@ void Scene::FlushDestroyed() {
             if (c->awoken_) c->OnDestroy();
             c->destroyed_ = true;
             c->DestroySequences();
+            if (c->inSequenceList_) ownerWithoutSequences_ = true;
             c->connections_.clear();
             c->enabledConnections_.clear();
             c->MarkDead();

@@ -453,6 +453,9 @@ private:
     std::vector<Component*> fixedUpdates_;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> sequenceOwners_;
+    // Set when an owner in sequenceOwners_ may have been left with no
+    // sequences or destroyed; the next sequence pass then drops such owners.
+    bool ownerWithoutSequences_ = false;
     std::vector<SceneObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::vector<SceneObject*> lostComponents_;  // live objects with a destroyed component
