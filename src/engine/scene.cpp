@@ -56,9 +56,9 @@ bool ConditionMet(const WaitCondition& c, const SequenceClock& now) {
         case WaitCondition::Kind::None:
             return true;
         case WaitCondition::Kind::GameTime:
-            return now.frame > c.frame && now.gameTime + 1e-7 >= c.until;
+            return now.frame > c.frame && now.gameTimeDue >= c.until;
         case WaitCondition::Kind::RealTime:
-            return now.frame > c.frame && now.realTime + 1e-7 >= c.until;
+            return now.frame > c.frame && now.realTimeDue >= c.until;
         case WaitCondition::Kind::Frames:
             return now.frame >= c.frame + static_cast<std::int64_t>(c.until);
     }

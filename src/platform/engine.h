@@ -83,9 +83,18 @@ std::string ShortTypeName(const std::type_info& type);
 
 // The frame and the clocks as the sequences of one frame see them.
 struct SequenceClock {
+    SequenceClock(std::int64_t frame, double gameTime, double realTime)
+        : frame(frame), gameTime(gameTime), realTime(realTime), gameTimeDue(gameTime + kDueSlack),
+          realTimeDue(realTime + kDueSlack) {}
+    // A wait ending within this of the clock counts as over.
+    static constexpr double kDueSlack = 1e-7;
     std::int64_t frame = 0;
     double gameTime = 0.0;
     double realTime = 0.0;
+    // The clocks plus the slack, added once a frame rather than for every
+    // waiting owner.
+    double gameTimeDue = 0.0;
+    double realTimeDue = 0.0;
 };
 
 class Component : public Trackable {
@@ -160,8 +169,8 @@ private:
     // Produce in flight and coins on piles wait for seconds on end: the scene
     // asks this before a tick, so most owners cost a few comparisons a frame.
     bool MayResume(const SequenceClock& now) const {
-        return cancelledAny_ || now.frame >= wakeFrame_ || now.gameTime + 1e-7 >= wakeGameTime_ ||
-               now.realTime + 1e-7 >= wakeRealTime_;
+        return cancelledAny_ || now.frame >= wakeFrame_ || now.gameTimeDue >= wakeGameTime_ ||
+               now.realTimeDue >= wakeRealTime_;
     }
     void PlanWake();  // after any of the sequences ran
 
