@@ -14,12 +14,13 @@ void SEManager::PlaySE(const std::string& seName, float delay, float pitch, floa
         Log::Warn("SE名空です。");
         return;
     }
-    if (_audoClipDic.count(seName) == 0) {
+    const auto clip = _audoClipDic.find(seName);
+    if (clip == _audoClipDic.end()) {
         Log::Warn(seName + "という名前のSEがありません");
         return;
     }
     if (delay == 0.0f) {
-        PlayDelaySE(seName, pitch, volume);
+        PlayOnFreeSource(clip->second, pitch, volume);
         return;
     }
     DelayMethod(this, delay, [this](std::string name, float p, float v) { PlayDelaySE(name, p, v); }, seName, pitch,
@@ -27,20 +28,33 @@ void SEManager::PlaySE(const std::string& seName, float delay, float pitch, floa
 }
 
 void SEManager::PlayDelaySE(const std::string& seName, float pitch, float volume) {
+    const auto clip = _audoClipDic.find(seName);
+    if (clip != _audoClipDic.end()) PlayOnFreeSource(clip->second, pitch, volume);
+}
+
+void SEManager::PlayOnFreeSource(const AudioClipPtr& clip, float pitch, float volume) {
     if (_isMute) return;
-    for (AudioSource* source : _audioSourceList) {
-        if (!source->IsPlaying()) {
-            Play(*source, pitch, volume, seName);
-            return;
-        }
+    // The search starts after the source given the last sound: the ones before
+    // it started most recently and are the likeliest still to be playing.
+    const std::size_t count = _audioSourceList.size();
+    for (std::size_t n = 0; n < count; ++n) {
+        const std::size_t i = (_nextSource + n) % count;
+        AudioSource& source = *_audioSourceList[i];
+        if (source.IsPlaying()) continue;
+        _nextSource = (i + 1) % count;
+        PlayClip(source, pitch, volume, clip);
+        return;
     }
 }
 
 void SEManager::Play(AudioSource& seSource, float pitch, float volume, const std::string& seName) {
     const auto it = _audoClipDic.find(seName);
-    if (it == _audoClipDic.end()) return;
+    if (it != _audoClipDic.end()) PlayClip(seSource, pitch, volume, it->second);
+}
+
+void SEManager::PlayClip(AudioSource& seSource, float pitch, float volume, const AudioClipPtr& clip) {
     seSource.SetPitch(pitch);
-    seSource.SetClip(it->second);
+    seSource.SetClip(clip);
     seSource.SetVolume(volume);
     seSource.Play();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Sound effects by name from a pool of 30 sources. A sound that finds every
 // source busy is dropped; playing sounds are never cut short.
+#include <cstddef>
 #include <string>
 
 #include "core/audio_manager.h"
@@ -21,6 +22,12 @@ public:
 
 protected:
     void ConfigurePool() override;
+
+private:
+    void PlayOnFreeSource(const AudioClipPtr& clip, float pitch, float volume);
+    static void PlayClip(AudioSource& seSource, float pitch, float volume, const AudioClipPtr& clip);
+
+    std::size_t _nextSource = 0;  // where the search for a free source starts
 };
 
 }  // namespace vt
