@@ -58,6 +58,7 @@ struct TweenSystem::Entry {
     bool dead = false;
     bool begun = false;
     bool motionTween = false;  // stepped from `motion`, not through `custom`
+    bool released = false;     // Release() ran: an ended entry lets go once
     TweenMotion motion;
     glm::vec3 from{0.0f};
     std::unique_ptr<Custom> custom;
@@ -132,6 +133,7 @@ struct TweenSystem::Entry {
         custom.reset();
         onComplete = nullptr;
         alive.reset();
+        released = true;
     }
 };
 
@@ -327,7 +329,7 @@ void TweenSystem::AfterSequences() {
         if (e.dead) {
             // Nothing of an ended tween runs any more: what it holds goes now,
             // though the entry waits to be dropped.
-            e.Release();
+            if (!e.released) e.Release();
             ++deadCount;
             continue;
         }
