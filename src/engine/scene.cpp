@@ -99,7 +99,7 @@ SequenceId Component::StartSequence(Sequence sequence) {
     }
     if (!wasTicking) Compact();
     PlanWake();
-    if (sequences_.empty()) object_->GetScene().ownerWithoutSequences_ = true;
+    if (sequences_.empty()) object_->GetScene().PruneSequenceOwnersFrom(0);
     return id;
 }
 
@@ -343,7 +343,9 @@ void SceneObject::SetPosition(const glm::vec3& world) {
     }
     // The parent's inverse times (world, 1), but only the x, y and z it keeps,
     // summed in the order the whole product sums them.
-    const glm::mat4& m = parent_->WorldToLocal();
+    // Siblings moved one after another share the parent's inverse: read it
+    // without the call while it holds.
+    const glm::mat4& m = (parent_->cached_ & kInverse) ? *parent_->worldToLocal_ : parent_->WorldToLocal();
     const glm::vec3 xy = glm::vec3(m[0]) * world.x + glm::vec3(m[1]) * world.y;
     const glm::vec3 zw = glm::vec3(m[2]) * world.z + glm::vec3(m[3]);
     SetLocalPosition(xy + zw);
@@ -586,7 +588,8 @@ void Scene::DisableComponent(Component* c) {
     c->enabledConnections_.clear();
     c->StopAllSequences();
     c->DestroySequences();
-    if (c->inSequenceList_) ownerWithoutSequences_ = true;
+    // A tick running on it reports its owner's end itself, with its place.
+    if (c->inSequenceList_ && !c->tickingSequences_) PruneSequenceOwnersFrom(0);
 }
 
 void Scene::TearDown(SceneObject* root) {
@@ -602,7 +605,7 @@ void Scene::TearDown(SceneObject* root) {
             if (c->awoken_) c->OnDestroy();
             c->destroyed_ = true;
             c->DestroySequences();
-            if (c->inSequenceList_) ownerWithoutSequences_ = true;
+            if (c->inSequenceList_) PruneSequenceOwnersFrom(0);
             c->connections_.clear();
             c->enabledConnections_.clear();
             c->MarkDead();
@@ -653,17 +656,23 @@ void Scene::RunSequences() {
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = sequenceOwners_[i];
         if (c->destroyed_ || !c->MayResume(now) || !c->IsActiveAndEnabled()) continue;
-        if (!c->TickSequences(now)) ownerWithoutSequences_ = true;
+        if (!c->TickSequences(now)) PruneSequenceOwnersFrom(i);
     }
-    // Most frames every owner still waits on something: then the list stays
-    // as it is without a second walk over it.
-    if (!ownerWithoutSequences_) return;
-    ownerWithoutSequences_ = false;
-    std::erase_if(sequenceOwners_, [](Component* c) {
-        const bool keep = !c->destroyed_ && !c->sequences_.empty();
-        if (!keep) c->inSequenceList_ = false;
-        return !keep;
-    });
+    // Only owners from the first one that ran out of sequences or was
+    // destroyed on can go; those before it stay as they are, unvisited.
+    if (pruneOwnersFrom_ >= sequenceOwners_.size()) {
+        pruneOwnersFrom_ = kNoOwnerToPrune;
+        return;
+    }
+    const auto first = sequenceOwners_.begin() + static_cast<std::ptrdiff_t>(pruneOwnersFrom_);
+    pruneOwnersFrom_ = kNoOwnerToPrune;
+    sequenceOwners_.erase(std::remove_if(first, sequenceOwners_.end(),
+                                         [](Component* c) {
+                                             const bool keep = !c->destroyed_ && !c->sequences_.empty();
+                                             if (!keep) c->inSequenceList_ = false;
+                                             return !keep;
+                                         }),
+                          sequenceOwners_.end());
 }
 
 void Scene::FlushDestroyed() {
@@ -676,7 +685,7 @@ void Scene::FlushDestroyed() {
             if (c->awoken_) c->OnDestroy();
             c->destroyed_ = true;
             c->DestroySequences();
-            if (c->inSequenceList_) ownerWithoutSequences_ = true;
+            if (c->inSequenceList_) PruneSequenceOwnersFrom(0);
             c->connections_.clear();
             c->enabledConnections_.clear();
             c->MarkDead();

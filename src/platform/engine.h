@@ -2,6 +2,7 @@
 // The scene model the game is written against: scene objects with transforms and
 // components, the component lifecycle, deferred destroy, Ref<T> handles,
 // templates by resource path, time, randomness and the application object.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -462,9 +463,12 @@ private:
     std::vector<Component*> fixedUpdates_;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> sequenceOwners_;
-    // Set when an owner in sequenceOwners_ may have been left with no
-    // sequences or destroyed; the next sequence pass then drops such owners.
-    bool ownerWithoutSequences_ = false;
+    // The lowest place in sequenceOwners_ of an owner that may have been left
+    // with no sequences or destroyed; the next sequence pass drops such owners
+    // from there on.
+    static constexpr std::size_t kNoOwnerToPrune = static_cast<std::size_t>(-1);
+    std::size_t pruneOwnersFrom_ = kNoOwnerToPrune;
+    void PruneSequenceOwnersFrom(std::size_t index) { pruneOwnersFrom_ = std::min(pruneOwnersFrom_, index); }
     std::vector<SceneObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::vector<SceneObject*> lostComponents_;  // live objects with a destroyed component
