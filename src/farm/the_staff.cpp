@@ -164,7 +164,6 @@ void TheStaff::Update() {
         if (barnFull) barnFull->SetActive(false);
     }
     if (Time::FrameCount() % 30 == 0) CountUnlocked();
-    const int capacity = farm::BarnCapacity(UserData::StoreOfFarmLevel());
     const int pathSize = static_cast<int>(WorkingPath.size());
     if (pathSize == 0) return;
     workingIdx = std::clamp(workingIdx, 0, pathSize - 1);
@@ -204,7 +203,7 @@ void TheStaff::Update() {
     DetectField();
     relaxTime -= dt;
     if (relaxTime >= 0.0f) return;
-    Work(capacity);
+    Work();
 }
 
 void TheStaff::DetectField() {
@@ -223,7 +222,7 @@ void TheStaff::DetectField() {
     theFieldFocus = nullptr;
 }
 
-void TheStaff::Work(int capacity) {
+void TheStaff::Work() {
     TheField* focus = theFieldFocus.Get();
     if (myState == PlayerState::Normal || focus == nullptr || !focus->theFieldGroupStatus) return;
     const SceneObject& model = animator ? animator->Object() : Object();
@@ -239,7 +238,8 @@ void TheStaff::Work(int capacity) {
             const bool full = UserData::ThuHoachStaff(fieldType) >= farm::StaffCapacity(UserData::StaffStackLv());
             if (stack.maxText && stack.maxText->ActiveSelf() != full) stack.maxText->SetActive(full);
             if (full) {
-                if (UserData::Kho(fieldType) < capacity) {
+                // The barn's size is read only when a full staff member asks it.
+                if (UserData::Kho(fieldType) < farm::BarnCapacity(UserData::StoreOfFarmLevel())) {
                     isGoToHouse = true;
                 } else {
                     WaitingStore();

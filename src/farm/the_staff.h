@@ -65,7 +65,7 @@ private:
     bool UnloadTick();  // true when the trip ended this frame
     void Walk(const glm::vec3& delta, float dt);
     void DetectField();
-    void Work(int capacity);
+    void Work();
     void ShowTools(int first, int last);
     void FaceCamera(SceneObject& sign) const;
     std::vector<TheLand*> inReach_;
