@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libgles-dev libegl-dev libgl-dev
   libbullet-dev libopenal-dev libsqlite3-dev
-  libfreetype-dev libfontconfig-dev fonts-noto-cjk
+  libfreetype-dev libfontconfig-dev fonts-noto-cjk fonttools
   libglm-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <numeric>
@@ -64,7 +65,16 @@ public:
         else samples_.push_back(ms);
     }
     // Where the time goes: game update, 3D pass, UI pass, swap and finish.
-    void AddPhases(double game, double world, double ui, double swap) {
+    // VT_FRAME_TRACE=1 prints every frame's, with what the world drew, to
+    // find which frame is slow and why.
+    void AddPhases(double game, double world, double ui, double swap, const WorldRenderer& drawn, const UiRenderer& drawnUi) {
+        if (trace_) {
+            std::printf("frame %zu: %.2f ms (game %.2f, 3D %.2f, UI %.2f, swap %.2f) %d draws %d instances %ld triangles %d UI quads\n",
+                        warmUp_.size() + samples_.size() - 1, game + world + ui + swap, game, world, ui, swap,
+                        drawn.LastDrawCalls(), drawn.LastInstances(), drawn.LastTriangles(), drawnUi.LastQuads());
+            // Line by line, so the log lines between frames stay in their place.
+            std::fflush(stdout);
+        }
         if (samples_.empty()) return;
         phases_[0] += game;
         phases_[1] += world;
@@ -96,6 +106,10 @@ public:
 private:
     std::vector<double> warmUp_, samples_;
     double phases_[4] = {0, 0, 0, 0};
+    const bool trace_ = [] {
+        const char* v = std::getenv("VT_FRAME_TRACE");
+        return v != nullptr && *v != '\0' && *v != '0';
+    }();
 };
 
 std::vector<std::uint8_t> ReadBackBuffer(int width, int height) {
@@ -256,10 +270,12 @@ int RunDesktop(const ClientOptions& options) {
     UiRenderer ui;
     if (!world.Ready() || !ui.Ready()) return 2;
     ReleaseShaderCompiler();
+    StartupMark("shaders");
     if (!ui.Font().Loaded()) Log::Warn("texts are not drawn: no font");
     // Every model and shader variant (the glow's included) is built before
-    // the first frame is shown, and an unshown frame of the view draws the
-    // sprites and glyphs it needs, so the first frames cost no more than the rest.
+    // the first frame is shown, and that frame, drawn while loading, draws the
+    // sprites and glyphs the view needs, so the frames after it cost no more
+    // than the rest.
     world.WarmUp({width, height});
     StartupMark("renderers");
     std::unique_ptr<GameApp> loaded;
@@ -279,11 +295,20 @@ int RunDesktop(const ClientOptions& options) {
     PointerRouter pointer(*game.App().GetSubsystem<InputSystem>(), window.get());
     StartupMark("game");
     world.Draw(game.App().GetScene(), 0.0f, 0.0f, {width, height});
-    ui.WarmUp();
     StartupMark("world");
     ui.Draw(game.App().GetScene(), width, height);
+    ui.WarmUp();
     glFinish();
     StartupMark("ui");
+    // That frame is the view as the game starts, so it is shown. A window's
+    // first present also sets up the way its pictures reach the display (on
+    // X11 a shared-memory image the server attaches and pages in: about 7 ms
+    // at 1080 x 2340 on the software rasteriser), which would otherwise fall
+    // on the first frame of the loop.
+    SDL_GL_SwapWindow(window.get());
+    glFinish();
+    StartupMark("shown");
+    Log::Info("first frame after " + std::to_string(static_cast<int>(MsSince(options.started))) + " ms (" + startup + ")");
 
     FrameStats stats;
     const int framesWanted =
@@ -354,10 +379,6 @@ int RunDesktop(const ClientOptions& options) {
         ui.Draw(game.App().GetScene(), width, height);
         const auto uiDone = Clock::now();
         ++framesDrawn;
-        if (framesDrawn == 1) {
-            StartupMark("first frame");
-            Log::Info("first frame after " + std::to_string(static_cast<int>(MsSince(options.started))) + " ms (" + startup + ")");
-        }
         if (!options.screenshot.empty() && framesDrawn >= std::max(1, options.frames)) {
             glFinish();
             const bool ok = WritePng(options.screenshot, width, height, ReadBackBuffer(width, height));
@@ -370,7 +391,7 @@ int RunDesktop(const ClientOptions& options) {
             glFinish();
             stats.Add(MsSince(frameStart));
             auto ms = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
-            stats.AddPhases(ms(frameStart, gameDone), ms(gameDone, worldDone), ms(worldDone, uiDone), MsSince(uiDone));
+            stats.AddPhases(ms(frameStart, gameDone), ms(gameDone, worldDone), ms(worldDone, uiDone), MsSince(uiDone), world.World(), ui);
             if (framesDrawn >= framesWanted) break;
             continue;
         }

@@ -15,6 +15,11 @@ namespace vt::client {
 namespace {
 
 #ifdef __EMSCRIPTEN__
+}  // namespace
+// The page loads its cut-down face as a file of its own.
+std::span<const unsigned char> BuiltInFont() { return {}; }
+namespace {
+
 // The page has no fonts of its own to ask for: the web build packages a CJK
 // face cut down to the game's characters (cmake/web_app.cmake).
 bool FindCjkFont(std::string& file, int& index) {
@@ -57,28 +62,63 @@ bool FindCjkFont(std::string& file, int& index) {
 void FontAtlas::FtDeleter::operator()(void* p) const { FT_Done_FreeType(static_cast<FT_Library>(p)); }
 void FontAtlas::FaceDeleter::operator()(void* p) const { FT_Done_Face(static_cast<FT_Face>(p)); }
 
-FontAtlas::FontAtlas() {
+FontAtlas::FontAtlas(Faces faces) {
     FT_Library lib = nullptr;
     if (FT_Init_FreeType(&lib) != 0) {
         Log::Warn("FreeType did not start; texts are not drawn");
         return;
     }
     library_.reset(lib);
-    int index = 0;
-    if (!FindCjkFont(file_, index)) {
-        Log::Warn("no font found through fontconfig; texts are not drawn");
-        return;
-    }
+    const std::span<const unsigned char> builtIn = faces == Faces::BuiltInFirst ? BuiltInFont() : std::span<const unsigned char>{};
     FT_Face face = nullptr;
-    if (FT_New_Face(lib, file_.c_str(), index, &face) != 0) {
-        Log::Warn("cannot open the font " + file_ + "; texts are not drawn");
-        return;
+    if (!builtIn.empty()) {
+        // Read in place from the binary: nothing is copied.
+        if (FT_New_Memory_Face(lib, builtIn.data(), static_cast<FT_Long>(builtIn.size()), 0, &face) == 0) {
+            faceOwner_.reset(face);
+            FT_Set_Pixel_Sizes(face, 0, kPixelSize);
+            face_ = face;
+            builtIn_ = true;
+            file_ = "built in";
+        } else {
+            Log::Warn("the built-in font does not open; using the system's");
+        }
     }
-    faceOwner_.reset(face);
-    FT_Set_Pixel_Sizes(face, 0, kPixelSize);
-    face_ = face;
+    if (face_ == nullptr) {
+        face_ = OpenFullFace(file_);
+        if (face_ == nullptr) return;
+        faceOwner_ = std::move(fullFaceOwner_);
+    }
+    face = static_cast<FT_Face>(face_);
     if (face->size != nullptr) lineHeight_ = static_cast<float>(face->size->metrics.height) / 64.0f;
     Log::Info("UI font: " + file_);
+}
+
+void* FontAtlas::OpenFullFace(std::string& file) {
+    int index = 0;
+    if (!FindCjkFont(file, index)) {
+        Log::Warn("no font found through fontconfig; texts are not drawn");
+        return nullptr;
+    }
+    FT_Face face = nullptr;
+    if (FT_New_Face(static_cast<FT_Library>(library_.get()), file.c_str(), index, &face) != 0) {
+        Log::Warn("cannot open the font " + file + "; texts are not drawn");
+        return nullptr;
+    }
+    fullFaceOwner_.reset(face);
+    FT_Set_Pixel_Sizes(face, 0, kPixelSize);
+    return face;
+}
+
+void* FontAtlas::FaceFor(char32_t cp) {
+    if (!builtIn_ || FT_Get_Char_Index(static_cast<FT_Face>(face_), cp) != 0) return face_;
+    if (!fullFaceTried_) {
+        fullFaceTried_ = true;
+        std::string file;
+        fullFace_ = OpenFullFace(file);
+        if (fullFace_ != nullptr) Log::Info("UI font: " + file + " for the characters the built-in face lacks");
+    }
+    if (fullFace_ != nullptr && FT_Get_Char_Index(static_cast<FT_Face>(fullFace_), cp) != 0) return fullFace_;
+    return face_;  // no face has it: the built-in face's missing-glyph box, as the full face would draw
 }
 
 FontAtlas::~FontAtlas() = default;
@@ -86,7 +126,7 @@ FontAtlas::~FontAtlas() = default;
 const Glyph* FontAtlas::Find(char32_t cp) {
     if (auto it = glyphs_.find(cp); it != glyphs_.end()) return &it->second;
     if (face_ == nullptr) return nullptr;
-    auto* face = static_cast<FT_Face>(face_);
+    auto* face = static_cast<FT_Face>(FaceFor(cp));
     if (FT_Load_Char(face, cp, FT_LOAD_RENDER) != 0) return nullptr;
     const FT_Bitmap& bm = face->glyph->bitmap;
     const int w = static_cast<int>(bm.width), h = static_cast<int>(bm.rows);
@@ -104,6 +144,7 @@ const Glyph* FontAtlas::Find(char32_t cp) {
     g.bearingX = static_cast<float>(face->glyph->bitmap_left);
     g.bearingY = static_cast<float>(face->glyph->bitmap_top);
     g.advance = static_cast<float>(face->glyph->advance.x) / 64.0f;
+    g.fromFullFace = face != face_;
     Render(cp, &g);
     penX_ += w + 1;
     rowHeight_ = std::max(rowHeight_, h);
@@ -112,9 +153,10 @@ const Glyph* FontAtlas::Find(char32_t cp) {
 }
 
 bool FontAtlas::Render(char32_t cp, const Glyph* place) {
-    auto* face = static_cast<FT_Face>(face_);
+    if (place == nullptr) return false;
+    auto* face = static_cast<FT_Face>(place->fromFullFace ? fullFace_ : face_);
     // Find has just rendered it; a redraw renders it again.
-    if (place == nullptr || (glyphs_.count(cp) != 0 && FT_Load_Char(face, cp, FT_LOAD_RENDER) != 0)) return false;
+    if (glyphs_.count(cp) != 0 && FT_Load_Char(face, cp, FT_LOAD_RENDER) != 0) return false;
     const FT_Bitmap& bm = face->glyph->bitmap;
     const int w = std::min(place->w, static_cast<int>(bm.width)), h = std::min(place->h, static_cast<int>(bm.rows));
     if (w <= 0 || h <= 0) return true;

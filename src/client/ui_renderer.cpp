@@ -77,14 +77,14 @@ glm::vec4 ToVec(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 // An atlas texture whose every texel starts at zero (the gaps between sprites
 // and glyphs are sampled at their edges), cleared a strip at a time so that no
 // copy of the whole atlas is ever held in memory.
-void SetupTexture(GLuint id, GLint internalFormat, GLenum format, int size, int bytesPerPixel) {
+void SetupTexture(GLuint id, GLint internalFormat, GLenum format, int width, int height, int bytesPerPixel) {
     glBindTexture(GL_TEXTURE_2D, id);
-    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, size, size, 0, format, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, format, GL_UNSIGNED_BYTE, nullptr);
     constexpr int kStripRows = 16;
-    const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(size) * kStripRows * bytesPerPixel, 0);
+    const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(width) * kStripRows * bytesPerPixel, 0);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    for (int y = 0; y < size; y += kStripRows)
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, size, std::min(kStripRows, size - y), format, GL_UNSIGNED_BYTE, zeros.data());
+    for (int y = 0; y < height; y += kStripRows)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, width, std::min(kStripRows, height - y), format, GL_UNSIGNED_BYTE, zeros.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -139,10 +139,9 @@ UiRenderer::UiRenderer() {
     glEnableVertexAttribArray(4);
     glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, fill)));
     glBindVertexArray(0);
-    atlasTexture_ = MakeTexture();
-    SetupTexture(atlasTexture_.Id(), GL_RGBA, GL_RGBA, SpriteAtlas::kSize, 4);
+    // The sprite texture is made by the first frame, as tall as its sprites need.
     fontTexture_ = MakeTexture();
-    SetupTexture(fontTexture_.Id(), GL_R8, GL_RED, FontAtlas::kSize, 1);
+    SetupTexture(fontTexture_.Id(), GL_R8, GL_RED, FontAtlas::kSize, FontAtlas::kSize, 1);
     // Digits and Latin letters are on screen at once; ready them up front.
     for (char32_t c = 32; c < 127; ++c) font_.Find(c);
 }
@@ -176,7 +175,7 @@ void UiRenderer::AddSprite(const UISprite& sprite) {
     const float mode = FillMode(sprite);
     const Shade shade = mode > 0.0f ? Shade::Filled : f.x == 0 && f.y == 0 ? Shade::Solid : Shade::Atlas;
     const glm::vec2 fill{mode, sprite.FillAmount()};
-    const float inv = 1.0f / SpriteAtlas::kSize;
+    const float invU = 1.0f / SpriteAtlas::kSize, invV = 1.0f / static_cast<float>(atlasHeight_);
     // Nine-slice: corners keep their size (at most half the widget), edges and
     // centre stretch.
     const float b = static_cast<float>(f.border);
@@ -184,8 +183,8 @@ void UiRenderer::AddSprite(const UISprite& sprite) {
     const float xs[4] = {-size.x / 2, -size.x / 2 + (b > 0 ? bx : 0), size.x / 2 - (b > 0 ? bx : 0), size.x / 2};
     const float ys[4] = {-size.y / 2, -size.y / 2 + (b > 0 ? by : 0), size.y / 2 - (b > 0 ? by : 0), size.y / 2};
     // Atlas rows run top down; widget y runs up.
-    const float us[4] = {f.x * inv, (f.x + b) * inv, (f.x + f.w - b) * inv, (f.x + f.w) * inv};
-    const float vs[4] = {(f.y + f.h) * inv, (f.y + f.h - b) * inv, (f.y + b) * inv, f.y * inv};
+    const float us[4] = {f.x * invU, (f.x + b) * invU, (f.x + f.w - b) * invU, (f.x + f.w) * invU};
+    const float vs[4] = {(f.y + f.h) * invV, (f.y + f.h - b) * invV, (f.y + b) * invV, f.y * invV};
     const int cells = b > 0 ? 3 : 1;
     for (int j = 0; j < cells; ++j)
         for (int i = 0; i < cells; ++i) {
@@ -258,6 +257,42 @@ void UiRenderer::AddWorldTexts(Scene& scene, int width, int height) {
     }
 }
 
+bool UiRenderer::FitAtlasTexture() {
+    // One texel row past the last cell stays clear, as the rows below it are
+    // in the full atlas, so the bottom edge of a sprite filters the same; a
+    // power-of-two height keeps every texture coordinate exact.
+    const int needed = std::min(atlas_.UsedHeight() + 1, SpriteAtlas::kSize);
+    if (needed <= atlasHeight_) return false;
+    int height = 2 * SpriteAtlas::kCell;
+    while (height < needed && height < SpriteAtlas::kSize) height *= 2;
+    GlTexture grown = MakeTexture();
+    SetupTexture(grown.Id(), GL_RGBA, GL_RGBA, SpriteAtlas::kSize, height, 4);
+    if (atlasHeight_ > 0 && !CopyAtlasRows(grown.Id())) atlas_.RedrawAll();
+    atlasTexture_ = std::move(grown);
+    atlasHeight_ = height;
+    return true;
+}
+
+bool UiRenderer::CopyAtlasRows(GLuint into) {
+    // The cells painted so far go across as they are: reading them back is a
+    // copy for a software renderer, painting them all again is not.
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    GlFramebuffer read = MakeFramebuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, read.Id());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, atlasTexture_.Id(), 0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete) {
+        std::vector<std::uint8_t> rows(static_cast<std::size_t>(SpriteAtlas::kSize) * atlasHeight_ * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glReadPixels(0, 0, SpriteAtlas::kSize, atlasHeight_, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+        glBindTexture(GL_TEXTURE_2D, into);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, SpriteAtlas::kSize, atlasHeight_, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+    return complete;
+}
+
 void UiRenderer::Upload() {
     // Only what was drawn since the last frame goes up, each into its place.
     std::vector<DrawnSprite> sprites = atlas_.TakeDrawn();
@@ -276,13 +311,10 @@ void UiRenderer::Upload() {
 
 void UiRenderer::Draw(Scene& scene, int width, int height) {
     if (!Ready()) return;
-    vertices_.clear();
-    runs_.clear();
-    AddWorldTexts(scene, width, height);
-    for (Widget* w : UISystem::DrawList()) {
-        if (auto* s = dynamic_cast<UISprite*>(w)) AddSprite(*s);
-        else if (auto* l = dynamic_cast<UILabel*>(w)) AddLabel(*l);
-    }
+    Batch(scene, width, height);
+    // A sprite in a row the texture does not reach yet: the texture grows and
+    // the quads are batched again for its height (a few times a session).
+    if (FitAtlasTexture()) Batch(scene, width, height);
     Upload();  // after the lists: new sprites and glyphs were drawn while batching
     if (vertices_.empty()) return;
     BeginPass();
@@ -295,8 +327,19 @@ void UiRenderer::Draw(Scene& scene, int width, int height) {
     glBindVertexArray(0);
 }
 
+void UiRenderer::Batch(Scene& scene, int width, int height) {
+    vertices_.clear();
+    runs_.clear();
+    AddWorldTexts(scene, width, height);
+    for (Widget* w : UISystem::DrawList()) {
+        if (auto* s = dynamic_cast<UISprite*>(w)) AddSprite(*s);
+        else if (auto* l = dynamic_cast<UILabel*>(w)) AddLabel(*l);
+    }
+}
+
 void UiRenderer::WarmUp() {
     if (!Ready()) return;
+    FitAtlasTexture();
     Upload();
     BeginPass();
     const std::vector<UiVertex> nothing(6, UiVertex{});

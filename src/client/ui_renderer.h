@@ -23,10 +23,15 @@ public:
     UiRenderer();
     bool Ready() const { return static_cast<bool>(programs_[0].program); }
     void Draw(Scene& scene, int width, int height);
-    // While loading: has the driver compile every shader variant the pass
-    // uses, by drawing quads of no size into the bound framebuffer.
+    // While loading, after the first Draw (which sizes the sprite texture for
+    // what the screen shows): has the driver compile every shader variant the
+    // pass uses, by drawing quads of no size into the bound framebuffer.
     void WarmUp();
     const FontAtlas& Font() const { return font_; }
+    // Quads the last Draw drew.
+    int LastQuads() const { return static_cast<int>(vertices_.size() / 6); }
+    // Texel rows of the sprite texture: what its memory follows.
+    int AtlasTextureHeight() const { return atlasHeight_; }
 
 private:
     struct UiVertex {
@@ -56,6 +61,14 @@ private:
     void AddWorldTexts(Scene& scene, int width, int height);
     void Quad(const glm::mat4& at, glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, glm::vec2 l0, glm::vec2 l1,
               const glm::vec4& color, glm::vec2 fill, Shade shade);
+    // The quads of every world text and widget, in draw order.
+    void Batch(Scene& scene, int width, int height);
+    // Makes the sprite texture tall enough for the cells given out so far;
+    // true when it was made anew (the quads batched before need its new height).
+    bool FitAtlasTexture();
+    // The rows of the sprite texture so far into a taller one; false when
+    // they cannot be read back (the cells are then painted again).
+    bool CopyAtlasRows(GLuint into);
     void Upload();
     void BeginPass();
 
@@ -65,6 +78,10 @@ private:
     GlVertexArray vao_;
     GlBuffer vbo_;
     GlTexture atlasTexture_, fontTexture_;
+    // The sprite texture is the atlas's full width and only as tall as the
+    // rows in use need, in powers of two: llvmpipe keeps every texel of a
+    // texture in memory, and a screen uses a few rows of the 1024 x 1024.
+    int atlasHeight_ = 0;
     std::vector<UiVertex> vertices_;
     std::vector<Run> runs_;
 };

@@ -30,8 +30,12 @@ PixelSize WorldTargetSize(PixelSize window, long pixelBudget);
 class WorldTarget {
 public:
     // Links its scaling program at once, with the other programs of the
-    // renderer, so nothing is compiled after loading has released the compiler.
-    explicit WorldTarget(long pixelBudget) : budget_(pixelBudget) { BuildPresentProgram(); }
+    // renderer, so nothing is compiled after loading has released the compiler;
+    // without a budget the world never leaves the window, and a linked program
+    // costs llvmpipe about a megabyte, so none is made.
+    explicit WorldTarget(long pixelBudget) : budget_(pixelBudget) {
+        if (budget_ > 0) BuildPresentProgram();
+    }
     // Binds what the world pass draws into for this window size and returns
     // its size; rebuilds the offscreen target when the size changes.
     PixelSize Begin(PixelSize window);

@@ -17,38 +17,22 @@ Tween AddOn(SceneObject& target, float duration, TweenSystem::Starter start) {
 
 Tween WithEase(Ease ease, Tween t) { return t.SetEase(ease); }
 
-// Height above the straight line at progress t: `jumps` parabolic arcs.
-float JumpHeight(float t, float power, int jumps) {
-    if (!(t > 0.0f) || t >= 1.0f || !std::isfinite(power)) return 0.0f;
-    const float n = static_cast<float>(std::max(1, jumps));
-    const float u = t * n - std::floor(t * n);
-    return power * 4.0f * u * (1.0f - u);
+Tween MotionOn(SceneObject& target, float duration, const TweenMotion& motion) {
+    auto* system = System();
+    return system ? system->Add(target, duration, motion) : Tween();
+}
+
+Tween VectorTween(SceneObject& target, const glm::vec3& to, float duration, TweenMotion::Channel channel) {
+    return MotionOn(target, duration, TweenMotion{channel, to});
+}
+
+Tween JumpTween(SceneObject& target, const glm::vec3& to, float power, int jumps, float duration,
+                TweenMotion::Channel channel) {
+    return MotionOn(target, duration, TweenMotion{channel, to, power, std::max(1, jumps), Ease::Linear});
 }
 
 // The captured object is only used while its tween runs, and the system stops
 // a tween before its target is destroyed.
-using Getter = glm::vec3 (SceneObject::*)() const;
-using Setter = void (SceneObject::*)(const glm::vec3&);
-
-Tween VectorTween(SceneObject& target, const glm::vec3& to, float duration, Getter get, Setter set) {
-    return AddOn(target, duration, [&target, to, get, set]() -> TweenSystem::Apply {
-        const glm::vec3 from = (target.*get)();
-        return [&target, from, to, set](float t) { (target.*set)(glm::mix(from, to, t)); };
-    });
-}
-
-Tween JumpTween(SceneObject& target, const glm::vec3& to, float power, int jumps, float duration, Getter get,
-                Setter set) {
-    return WithEase(Ease::Linear, AddOn(target, duration, [&target, to, power, jumps, get, set]() -> TweenSystem::Apply {
-        const glm::vec3 from = (target.*get)();
-        return [&target, from, to, power, jumps, set](float t) {
-            glm::vec3 p = glm::mix(from, to, t);
-            p.y += JumpHeight(t, power, jumps);
-            (target.*set)(p);
-        };
-    }));
-}
-
 Tween RotateTween(SceneObject& target, const glm::vec3& euler, float duration, RotateMode mode, bool local) {
     return AddOn(target, duration, [&target, euler, mode, local]() -> TweenSystem::Apply {
         if (mode == RotateMode::FastBeyond360) {
@@ -91,19 +75,19 @@ Tween PathTween(SceneObject& target, std::vector<glm::vec3> points, float durati
 }  // namespace
 
 Tween Tweens::Move(SceneObject& target, const glm::vec3& to, float duration) {
-    return VectorTween(target, to, duration, &SceneObject::Position, &SceneObject::SetPosition);
+    return VectorTween(target, to, duration, TweenMotion::Channel::Position);
 }
 Tween Tweens::LocalMove(SceneObject& target, const glm::vec3& to, float duration) {
-    return VectorTween(target, to, duration, &SceneObject::LocalPosition, &SceneObject::SetLocalPosition);
+    return VectorTween(target, to, duration, TweenMotion::Channel::LocalPosition);
 }
 Tween Tweens::Jump(SceneObject& target, const glm::vec3& to, float power, int jumps, float duration) {
-    return JumpTween(target, to, power, jumps, duration, &SceneObject::Position, &SceneObject::SetPosition);
+    return JumpTween(target, to, power, jumps, duration, TweenMotion::Channel::Position);
 }
 Tween Tweens::LocalJump(SceneObject& target, const glm::vec3& to, float power, int jumps, float duration) {
-    return JumpTween(target, to, power, jumps, duration, &SceneObject::LocalPosition, &SceneObject::SetLocalPosition);
+    return JumpTween(target, to, power, jumps, duration, TweenMotion::Channel::LocalPosition);
 }
 Tween Tweens::Scale(SceneObject& target, const glm::vec3& to, float duration) {
-    return VectorTween(target, to, duration, &SceneObject::LocalScale, &SceneObject::SetLocalScale);
+    return VectorTween(target, to, duration, TweenMotion::Channel::LocalScale);
 }
 Tween Tweens::Rotate(SceneObject& target, const glm::vec3& euler, float duration, RotateMode mode) {
     return RotateTween(target, euler, duration, mode, false);

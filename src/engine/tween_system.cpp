@@ -5,45 +5,116 @@
 
 namespace vt::engine {
 
+namespace {
+float Sanitize(float seconds) { return std::isfinite(seconds) ? std::max(0.0f, seconds) : 0.0f; }
+
+// Height above the straight line at progress t: `jumps` parabolic arcs.
+float JumpHeight(float t, float power, int jumps) {
+    if (!(t > 0.0f) || t >= 1.0f || !std::isfinite(power)) return 0.0f;
+    const float n = static_cast<float>(std::max(1, jumps));
+    const float u = t * n - std::floor(t * n);
+    return power * 4.0f * u * (1.0f - u);
+}
+
+// Evaluate, with the two eases nearly every tween uses (jumps and paths run
+// linear, the rest default to OutQuad) worked out here without the call.
+float Eased(Ease ease, float t) {
+    if (!(t > 0.0f)) return 0.0f;
+    if (t >= 1.0f) return 1.0f;
+    if (ease == Ease::Linear) return t;
+    if (ease == Ease::OutQuad) return t * (2.0f - t);
+    return Evaluate(ease, t);
+}
+}  // namespace
+
 struct TweenSystem::Entry {
+    // What only the tweens given as functions (or with an ease curve) need. On
+    // the heap, so an entry stays small and a function running from here stays
+    // where it is should the entry move.
+    struct Custom {
+        Starter start;
+        Apply apply;
+        EaseCurve curve;
+    };
+
     std::uint64_t id = 0;
     Ref<SceneObject> target;
-    const SceneObject* targetKey = nullptr;  // identity only, never dereferenced
+    SceneObject* object = nullptr;  // identity; dereferenced only while target is alive
     float duration = 0.0f;
     float delay = 0.0f;
     float elapsed = 0.0f;
     Ease ease = Ease::OutQuad;
-    EaseCurve curve;
     int loops = 1;  // -1: forever
     int leg = 0;    // legs finished so far
     LoopType loopType = LoopType::Restart;
     bool unscaled = false;
     bool dead = false;
-    Starter start;
-    Apply apply;
+    bool begun = false;
+    bool motionTween = false;  // stepped from `motion`, not through `custom`
+    TweenMotion motion;
+    glm::vec3 from{0.0f};
+    std::unique_ptr<Custom> custom;
     std::function<void()> onComplete;
 
-    bool TargetAlive() const { return target && !target->IsDestroyed(); }
+    bool TargetAlive() const {
+        const SceneObject* o = target.Get();
+        return o != nullptr && !o->IsDestroyed();
+    }
+    const EaseCurve* Curve() const { return custom && custom->curve ? &custom->curve : nullptr; }
     // Eased value at progress t of leg `legIndex`; yoyo legs run backwards.
     float Value(int legIndex, float t) const {
         if (loopType == LoopType::Yoyo && legIndex % 2 == 1) t = 1.0f - t;
-        if (curve) {
-            const float v = curve(std::clamp(t, 0.0f, 1.0f));
+        if (const EaseCurve* curve = Curve()) {
+            const float v = (*curve)(std::clamp(t, 0.0f, 1.0f));
             return std::isfinite(v) ? v : t;
         }
-        return Evaluate(ease, t);
+        return Eased(ease, t);
     }
     // Where a finished tween rests: the end of its last leg.
     float EndValue() const { return Value(loops > 0 ? loops - 1 : leg, 1.0f); }
+    // Reads the start values. A function tween's starter may call out, so
+    // nothing of the entry is touched after it but its heap part.
     void Begin() {
-        if (start) apply = start();
-        start = nullptr;
+        if (begun) return;
+        begun = true;
+        if (motionTween) {
+            from = Read();
+        } else if (custom && custom->start) {
+            Custom& c = *custom;
+            const Starter start = std::move(c.start);
+            c.start = nullptr;
+            c.apply = start();
+        }
+    }
+    glm::vec3 Read() const {
+        switch (motion.channel) {
+            case TweenMotion::Channel::Position: return object->Position();
+            case TweenMotion::Channel::LocalPosition: return object->LocalPosition();
+            case TweenMotion::Channel::LocalScale: return object->LocalScale();
+        }
+        return glm::vec3(0.0f);
+    }
+    void ApplyValue(float eased) {
+        if (!motionTween) {
+            if (custom && custom->apply) custom->apply(eased);
+            return;
+        }
+        glm::vec3 p = glm::mix(from, motion.to, eased);
+        if (motion.jumps > 0) p.y += JumpHeight(eased, motion.power, motion.jumps);
+        switch (motion.channel) {
+            case TweenMotion::Channel::Position: object->SetPosition(p); break;
+            case TweenMotion::Channel::LocalPosition: object->SetLocalPosition(p); break;
+            case TweenMotion::Channel::LocalScale: object->SetLocalScale(p); break;
+        }
+    }
+    // One frame of `dt` seconds (already made usable).
+    void Step(float dt);
+    void Release() {
+        custom.reset();
+        onComplete = nullptr;
+        target = nullptr;
     }
 };
-
-namespace {
-float Sanitize(float seconds) { return std::isfinite(seconds) ? std::max(0.0f, seconds) : 0.0f; }
-}  // namespace
 
 // ---------------------------------------------------------------- Tween handle
 
@@ -58,13 +129,16 @@ Tween& Tween::SetEase(Ease ease) {
     if (auto* s = Live())
         if (auto* e = s->Get(id_)) {
             e->ease = ease;
-            e->curve = nullptr;
+            if (e->custom) e->custom->curve = nullptr;
         }
     return *this;
 }
 Tween& Tween::SetEase(EaseCurve curve) {
     if (auto* s = Live())
-        if (auto* e = s->Get(id_)) e->curve = std::move(curve);
+        if (auto* e = s->Get(id_)) {
+            if (!e->custom) e->custom = std::make_unique<TweenSystem::Entry::Custom>();
+            e->custom->curve = std::move(curve);
+        }
     return *this;
 }
 Tween& Tween::SetDelay(float seconds) {
@@ -105,115 +179,169 @@ bool Tween::IsActive() const {
 TweenSystem::TweenSystem() = default;
 TweenSystem::~TweenSystem() = default;
 
-Tween TweenSystem::Add(SceneObject& target, float duration, Starter start) {
-    auto e = std::make_unique<Entry>();
-    e->id = ++nextId_;
-    e->target = Ref<SceneObject>(&target);
-    e->targetKey = &target;
-    e->duration = Sanitize(duration);
-    e->start = std::move(start);
-    entries_.push_back(std::move(e));
+Tween TweenSystem::Push(Entry entry) {
+    entry.id = ++nextId_;
+    entry.duration = Sanitize(entry.duration);
+    // A pass over the tweens must not see its vector move under it.
+    (stepping_ ? pending_ : entries_).push_back(std::move(entry));
     return Tween(this, nextId_);
 }
 
-TweenSystem::Entry* TweenSystem::Get(std::uint64_t id) const {
-    const auto it = std::lower_bound(entries_.begin(), entries_.end(), id,
-                                     [](const std::unique_ptr<Entry>& e, std::uint64_t key) { return e->id < key; });
-    return it != entries_.end() && (*it)->id == id && !(*it)->dead ? it->get() : nullptr;
+Tween TweenSystem::Add(SceneObject& target, float duration, Starter start) {
+    Entry e;
+    e.target = Ref<SceneObject>(&target);
+    e.object = &target;
+    e.duration = duration;
+    e.custom = std::make_unique<Entry::Custom>();
+    e.custom->start = std::move(start);
+    return Push(std::move(e));
+}
+
+Tween TweenSystem::Add(SceneObject& target, float duration, const TweenMotion& motion) {
+    Entry e;
+    e.target = Ref<SceneObject>(&target);
+    e.object = &target;
+    e.duration = duration;
+    e.motionTween = true;
+    e.motion = motion;
+    e.ease = motion.ease;
+    return Push(std::move(e));
+}
+
+TweenSystem::Entry* TweenSystem::Get(std::uint64_t id) {
+    for (std::vector<Entry>* list : {&entries_, &pending_}) {
+        const auto it = std::lower_bound(list->begin(), list->end(), id,
+                                         [](const Entry& e, std::uint64_t key) { return e.id < key; });
+        if (it != list->end() && it->id == id) return it->dead ? nullptr : &*it;
+    }
+    return nullptr;
 }
 
 void TweenSystem::Finish(Entry& e, bool complete) {
     if (e.dead) return;
     e.dead = true;
-    if (!complete || !e.TargetAlive()) return;
-    e.Begin();
-    if (e.apply) e.apply(e.EndValue());
-    if (auto done = std::move(e.onComplete)) done();
+    // An ended entry may wait a few frames to be dropped; what its completion
+    // holds goes now.
+    if (!complete || !e.TargetAlive()) {
+        e.onComplete = nullptr;
+        return;
+    }
+    // The calls below may add tweens, which can move `e`: take what follows
+    // them out first.
+    const auto done = std::move(e.onComplete);
+    if (e.motionTween) {
+        e.Begin();
+        e.ApplyValue(e.EndValue());
+    } else if (Entry::Custom* custom = e.custom.get()) {
+        const float end = e.EndValue();
+        e.Begin();
+        if (custom->apply) custom->apply(end);
+    }
+    if (done) done();
 }
 
 void TweenSystem::KillAll(const SceneObject& target, bool complete) {
     // By index: a completion may start new tweens on the same target, which stay.
-    const std::size_t n = entries_.size();
+    const std::size_t n = entries_.size(), m = pending_.size();
     for (std::size_t i = 0; i < n; ++i)
-        if (entries_[i]->targetKey == &target) Finish(*entries_[i], complete);
+        if (entries_[i].object == &target) Finish(entries_[i], complete);
+    for (std::size_t i = 0; i < m; ++i)
+        if (pending_[i].object == &target) Finish(pending_[i], complete);
 }
 
 std::size_t TweenSystem::ActiveCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->dead && e->TargetAlive(); }));
+    const auto live = [](const Entry& e) { return !e.dead && e.TargetAlive(); };
+    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), live) +
+                                    std::count_if(pending_.begin(), pending_.end(), live));
 }
 
 std::size_t TweenSystem::ActiveCount(const SceneObject& target) const {
-    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [&](const auto& e) {
-        return !e->dead && e->targetKey == &target && e->TargetAlive();
-    }));
+    const auto live = [&](const Entry& e) { return !e.dead && e.object == &target && e.TargetAlive(); };
+    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), live) +
+                                    std::count_if(pending_.begin(), pending_.end(), live));
 }
 
-void TweenSystem::Step(Entry& e, float scaledDt, float unscaledDt) {
-    float dt = e.unscaled ? unscaledDt : scaledDt;
-    if (!std::isfinite(dt) || dt < 0.0f) dt = 0.0f;
-    if (e.delay > 0.0f) {
-        e.delay -= dt;
-        if (e.delay > 0.0f) return;
-        dt = -e.delay;
-        e.delay = 0.0f;
+void TweenSystem::Entry::Step(float dt) {
+    if (delay > 0.0f) {
+        delay -= dt;
+        if (delay > 0.0f) return;
+        dt = -delay;
+        delay = 0.0f;
     }
-    if (e.start) {
-        e.Begin();
-        if (e.dead || !e.TargetAlive()) return;
+    if (!begun) {
+        Begin();
+        if (dead || !TargetAlive()) return;
     }
-    e.elapsed += dt;
+    elapsed += dt;
     int finishedLegs = 1;  // a zero-length leg ends the step it begins
-    if (e.duration > 0.0f) {
-        if (e.elapsed < e.duration) {
-            if (e.apply) e.apply(e.Value(e.leg, e.elapsed / e.duration));
+    if (duration > 0.0f) {
+        if (elapsed < duration) {
+            ApplyValue(Value(leg, elapsed / duration));
             return;
         }
-        finishedLegs = static_cast<int>(std::min(std::floor(e.elapsed / e.duration), 1.0e6f));
+        finishedLegs = static_cast<int>(std::min(std::floor(elapsed / duration), 1.0e6f));
     }
-    const bool last = e.loops > 0 && e.leg + finishedLegs >= e.loops;
+    const bool last = loops > 0 && leg + finishedLegs >= loops;
     if (last) {
-        e.leg = e.loops - 1;
-        e.dead = true;
-        if (e.apply) e.apply(e.EndValue());
-        if (auto done = std::move(e.onComplete)) done();
+        leg = loops - 1;
+        dead = true;
+        ApplyValue(EndValue());
+        if (auto done = std::move(onComplete)) done();
         return;
     }
-    e.leg += finishedLegs;
-    if (e.loops < 0) e.leg %= 2;  // only the yoyo direction matters
-    e.elapsed = e.duration > 0.0f ? e.elapsed - static_cast<float>(finishedLegs) * e.duration : 0.0f;
-    if (e.apply) e.apply(e.Value(e.leg, e.duration > 0.0f ? e.elapsed / e.duration : 0.0f));
+    leg += finishedLegs;
+    if (loops < 0) leg %= 2;  // only the yoyo direction matters
+    elapsed = duration > 0.0f ? elapsed - static_cast<float>(finishedLegs) * duration : 0.0f;
+    ApplyValue(Value(leg, duration > 0.0f ? elapsed / duration : 0.0f));
 }
 
 void TweenSystem::AfterSequences() {
     stepping_ = true;
     // The frame's time steps hold for the whole frame: read them once.
-    const float scaledDt = Time::DeltaTime();
-    const float unscaledDt = Time::UnscaledDeltaTime();
-    // Entries are heap-allocated, so callbacks may add tweens while we walk;
-    // the ones they add start next frame.
-    const std::size_t n = entries_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Entry& e = *entries_[i];
-        if (e.dead) continue;
-        if (!e.TargetAlive()) {
-            e.dead = true;  // the target is gone: no more steps, no completion
+    const auto usable = [](float dt) { return std::isfinite(dt) && dt >= 0.0f ? dt : 0.0f; };
+    const float scaledDt = usable(Time::DeltaTime());
+    const float unscaledDt = usable(Time::UnscaledDeltaTime());
+    // Callbacks may add tweens while we walk; they wait in pending_ and start
+    // next frame.
+    std::size_t deadCount = 0;
+    for (Entry& e : entries_) {
+        if (!e.dead && !e.TargetAlive()) e.dead = true;  // the target is gone: no more steps, no completion
+        if (e.dead) {
+            // Nothing of an ended tween runs any more: what it holds goes now,
+            // though the entry waits to be dropped.
+            e.Release();
+            ++deadCount;
             continue;
         }
-        Step(e, scaledDt, unscaledDt);
+        e.Step(e.unscaled ? unscaledDt : scaledDt);
     }
     stepping_ = false;
-    Compact();
+    // Ended tweens are dropped once they are a quarter of the list, so a frame
+    // in which a few end does not move all the others.
+    if (deadCount * 4 > entries_.size()) {
+        Compact();
+    } else {
+        TakePending();
+    }
 }
 
 void TweenSystem::OnSceneCleared() {
-    for (auto& e : entries_)
-        if (!e->TargetAlive()) e->dead = true;
+    for (auto* list : {&entries_, &pending_})
+        for (auto& e : *list)
+            if (!e.TargetAlive()) e.dead = true;
     if (!stepping_) Compact();
 }
 
 void TweenSystem::Compact() {
-    std::erase_if(entries_, [](const std::unique_ptr<Entry>& e) { return e->dead; });
+    std::erase_if(entries_, [](const Entry& e) { return e.dead; });
+    TakePending();
+}
+
+void TweenSystem::TakePending() {
+    // Their ids follow every id before them, so the list stays in id order.
+    for (auto& e : pending_)
+        if (!e.dead) entries_.push_back(std::move(e));
+    pending_.clear();
 }
 
 }  // namespace vt::engine

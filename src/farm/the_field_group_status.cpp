@@ -55,9 +55,8 @@ farm::TileCounts TheFieldGroupStatus::Counts() const {
 }
 
 bool TheFieldGroupStatus::MayReach(const glm::vec3& pos, float radius) const {
-    const std::int64_t frame = Time::FrameCount();
-    if (reachFrame_ != frame) {
-        reachFrame_ = frame;
+    if (!reachKnown_) {
+        reachKnown_ = true;
         reachAny_ = false;
         glm::vec3 lo(0.0f), hi(0.0f);
         for (const auto& ref : FieldList) {

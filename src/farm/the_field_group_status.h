@@ -37,17 +37,18 @@ public:
     // Every tile of the unlocked fields, gathered again from the fields.
     void CollectLands();
     // Whether a circle round `pos` may touch one of the group's fields: a quick
-    // test against the box round all of them, taken again each frame and when a
-    // field starts or resizes its collider (ForgetReach).
+    // test against the box round all of them. Fields stand where they started,
+    // so the box is kept until a field starts or resizes its collider
+    // (ForgetReach); a field that goes only leaves it a little large.
     bool MayReach(const glm::vec3& pos, float radius) const;
-    void ForgetReach() { reachFrame_ = -1; }
+    void ForgetReach() { reachKnown_ = false; }
     void Inspect(Inspector& out) const override;
 
 private:
     void ScheduleCollect();
     bool started_ = false;
     bool collected_ = false;
-    mutable std::int64_t reachFrame_ = -1;
+    mutable bool reachKnown_ = false;
     mutable bool reachAny_ = false;
     mutable glm::vec3 reachCentre_{0.0f}, reachHalf_{0.0f};
 };

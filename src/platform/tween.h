@@ -63,6 +63,19 @@ private:
     std::uint64_t id_ = 0;
 };
 
+// What the common tweens do (moves, jumps and scales): one vector of the
+// target eased from where it stands when the tween begins to `to`, with
+// `jumps` arcs of height `power` on the way. The system steps these itself,
+// with no call through a function object per step.
+struct TweenMotion {
+    enum class Channel : std::uint8_t { Position, LocalPosition, LocalScale };
+    Channel channel = Channel::Position;
+    glm::vec3 to{0.0f};
+    float power = 0.0f;
+    int jumps = 0;  // 0: a straight move
+    Ease ease = Ease::OutQuad;
+};
+
 // Advances every tween after the frame's sequences. Add it once to the
 // application; the Tweens facade finds it there.
 class TweenSystem : public Subsystem, public Trackable {
@@ -75,6 +88,7 @@ public:
     ~TweenSystem() override;
 
     Tween Add(SceneObject& target, float duration, Starter start);
+    Tween Add(SceneObject& target, float duration, const TweenMotion& motion);
     void KillAll(const SceneObject& target, bool complete = false);
     std::size_t ActiveCount() const;
     std::size_t ActiveCount(const SceneObject& target) const;
@@ -85,12 +99,17 @@ public:
 private:
     friend class Tween;
     struct Entry;
-    Entry* Get(std::uint64_t id) const;
-    void Step(Entry& e, float scaledDt, float unscaledDt);
+    Entry* Get(std::uint64_t id);
+    Tween Push(Entry entry);
     void Finish(Entry& e, bool complete);
     void Compact();
+    void TakePending();
 
-    std::vector<std::unique_ptr<Entry>> entries_;  // in id order
+    // Tweens by value, in id order; the ones added while a frame's tweens are
+    // stepped wait in pending_ and join after the pass, so the pass never sees
+    // its vector move.
+    std::vector<Entry> entries_;
+    std::vector<Entry> pending_;
     std::uint64_t nextId_ = 0;
     bool stepping_ = false;
 };
@@ -117,6 +136,7 @@ using engine::PathCurve;
 using engine::PathType;
 using engine::RotateMode;
 using engine::Tween;
+using engine::TweenMotion;
 using engine::TweenSystem;
 
 // Tweens on the running application; without a tween system they return an

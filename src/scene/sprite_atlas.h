@@ -58,6 +58,9 @@ public:
     RgbaImage Picture(std::string_view name);
     // Grows each time a new sprite is drawn.
     int Version() const { return version_; }
+    // Rows of the atlas from the top that cells have been given out in, in
+    // pixels: the texture needs no more than these (cells fill rows in turn).
+    int UsedHeight() const { return (nextCell_ + kSize / kCell - 1) / (kSize / kCell) * kCell; }
     static Color HashTint(std::string_view name);
 
 private:

@@ -180,6 +180,26 @@ TEST_F(DesktopClient, BenchRenderTimesTheSteadyFramesAfterTheWarmUp) {
     EXPECT_NE(starting("last frame: "), "");
 }
 
+// VT_FRAME_TRACE=1 names every benched frame, warm-up included, in order,
+// with its phases and what it drew.
+TEST_F(DesktopClient, FrameTraceNamesEveryBenchedFrame) {
+    const std::string run = "VT_FRAME_TRACE=1 exec " + std::string(VT_BINARY) + " --data-dir " + (dir / "save").string() +
+                            " --screen 270x480 --view farm --bench-render 12 2>&1";
+    testing::ChildProcess client(UnderXvfb(xvfb, {"/bin/sh", "-c", run}));
+    std::vector<std::string> lines;
+    for (std::string line = client.ReadLine(); !line.empty(); line = client.ReadLine()) lines.push_back(line);
+    ASSERT_EQ(client.Wait(), 0);
+    std::vector<std::string> frames;
+    for (const auto& l : lines)
+        if (l.rfind("frame ", 0) == 0 && l.find(" ms (game ") != std::string::npos) frames.push_back(l);
+    ASSERT_EQ(frames.size(), 30u + 12u);
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        EXPECT_EQ(frames[i].rfind("frame " + std::to_string(i) + ": ", 0), 0u) << frames[i];
+        for (const char* part : {", 3D ", ", UI ", ", swap ", " draws ", " instances ", " triangles ", " UI quads"})
+            EXPECT_NE(frames[i].find(part), std::string::npos) << part << " in " << frames[i];
+    }
+}
+
 TEST_F(DesktopClient, TerminationDuringPlaySavesWhatTheNextStartReads) {
     const fs::path script = dir / "mute.jsonl";
     {

@@ -286,6 +286,51 @@ TEST_F(TweenTest, AStreamOfShortTweensBesideLongOnes) {
     EXPECT_EQ(held.use_count(), 1);
 }
 
+// Completions run while the frame's tweens are stepped; what they start waits
+// for the next frame but is already a live tween its handle reaches.
+TEST_F(TweenTest, TweensStartedDuringTheStepsAnswerAtOnce) {
+    auto* a = Make("a");
+    auto* b = Make("b");
+    Tween started, killed;
+    int secondDone = 0, killedDone = 0;
+    Tweens::Move(*a, {1, 0, 0}, 0.1f).OnComplete([&] {
+        started = Tweens::Move(*a, {1, 2, 0}, 0.1f).SetEase(Ease::Linear).OnComplete([&] { ++secondDone; });
+        killed = Tweens::Move(*b, {0, 0, 9}, 0.1f).OnComplete([&] { ++killedDone; });
+        EXPECT_TRUE(started.IsActive());
+        EXPECT_TRUE(Tweens::IsTweening(*b));
+        // Killed with completion in the pass that started it: it lands at once.
+        Tweens::Kill(*b, true);
+    });
+    for (int i = 0; i < 20 && killedDone == 0; ++i) Frames(1);
+    EXPECT_EQ(killedDone, 1);
+    ExpectVec(b->Position(), {0, 0, 9});
+    EXPECT_FALSE(killed.IsActive());
+    EXPECT_TRUE(started.IsActive());
+    ExpectVec(a->Position(), {1, 0, 0});  // not stepped in the frame it began
+    Frames(8);
+    EXPECT_EQ(secondDone, 1);
+    ExpectVec(a->Position(), {1, 2, 0});
+}
+
+// An ended tween may stay listed a while beside many running ones, but lets go
+// of what it holds by the next frame.
+TEST_F(TweenTest, EndedTweensLetGoOfWhatTheyHold) {
+    auto* busy = Make("busy");
+    for (int i = 0; i < 20; ++i) Tweens::Move(*busy, {1, 0, 0}, 10.0f);
+    auto held = std::make_shared<int>(0);
+    auto* killedTarget = Make("killed");
+    Tween killed = Tweens::To(*killedTarget, 0.0f, 1.0f, 5.0f, [held](float) {}).OnComplete([held] {});
+    auto* goneTarget = Make("gone");
+    Tweens::Move(*goneTarget, {1, 0, 0}, 5.0f).OnComplete([held] {});
+    EXPECT_EQ(held.use_count(), 4);
+    Frames(2);
+    killed.Kill();
+    Destroy(goneTarget);
+    Frames(2);
+    EXPECT_EQ(held.use_count(), 1);
+    EXPECT_EQ(app.GetSubsystem<TweenSystem>()->ActiveCount(), 20u);
+}
+
 TEST(TweenHandle, StaleAndEmptyHandlesAreHarmless) {
     Tween stale;
     {
