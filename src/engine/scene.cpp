@@ -183,6 +183,12 @@ bool Component::TickSequences(const SequenceClock& now) {
     return !sequences_.empty();
 }
 
+void Component::DropConnections(bool alsoLasting) {
+    if (!subscriptions_) return;
+    if (alsoLasting) subscriptions_->always.clear();
+    subscriptions_->whileEnabled.clear();
+}
+
 void Component::DestroySequences() {
     if (tickingSequences_) {
         // One of ours is running: cancel now, the tick frees them once it returns.
@@ -541,7 +547,7 @@ void Scene::DisableComponent(Component* c) {
     if (!c->enabledCalled_) return;
     c->enabledCalled_ = false;
     c->OnDisable();
-    c->enabledConnections_.clear();
+    c->DropConnections(false);
     c->StopAllSequences();
     c->DestroySequences();
 }
@@ -559,8 +565,7 @@ void Scene::TearDown(SceneObject* root) {
             if (c->awoken_) c->OnDestroy();
             c->destroyed_ = true;
             c->DestroySequences();
-            c->connections_.clear();
-            c->enabledConnections_.clear();
+            c->DropConnections(true);
             c->MarkDead();
             ++deadComponents_;
         }
@@ -628,8 +633,7 @@ void Scene::FlushDestroyed() {
             if (c->awoken_) c->OnDestroy();
             c->destroyed_ = true;
             c->DestroySequences();
-            c->connections_.clear();
-            c->enabledConnections_.clear();
+            c->DropConnections(true);
             c->MarkDead();
             ++deadComponents_;
             dirtyLists_ = true;
