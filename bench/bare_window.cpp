@@ -1,6 +1,9 @@
 // The floor under the client's frame times and memory: an SDL2 window with a
 // GLES 3 context, as the client opens it, that only clears and presents.
 //   bench_bare_window [frames]   (default 600; run it as the client is run)
+// With VT_BARE_DRAW=1 it also draws one textured triangle over the screen with
+// one small program each frame: the least any GLES renderer does, which on a
+// software driver brings in its shader compiler (on llvmpipe, LLVM's pages).
 #include <GLES3/gl3.h>
 #include <SDL.h>
 #include <sys/resource.h>
@@ -10,6 +13,47 @@
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
+
+namespace {
+GLuint Compile(GLenum kind, const char* text) {
+    const GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    return shader;
+}
+
+// A triangle that covers the screen, coloured by a 2 x 2 texture: no buffers.
+GLuint OneTexturedProgram() {
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, Compile(GL_VERTEX_SHADER, R"(#version 300 es
+out vec2 uv;
+void main() {
+    uv = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    gl_Position = vec4(uv * 2.0 - 1.0, 0.0, 1.0);
+})"));
+    glAttachShader(program, Compile(GL_FRAGMENT_SHADER, R"(#version 300 es
+precision mediump float;
+uniform sampler2D image;
+in vec2 uv;
+out vec4 color;
+void main() { color = texture(image, uv) * 0.5 + 0.25; })"));
+    glLinkProgram(program);
+    GLint linked = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (!linked) std::fprintf(stderr, "the floor's program does not link\n");
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    const unsigned char texels[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    GLuint vertexArray = 0;
+    glGenVertexArrays(1, &vertexArray);
+    glBindVertexArray(vertexArray);
+    return program;
+}
+}  // namespace
 
 int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
@@ -33,6 +77,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     SDL_GL_SetSwapInterval(0);
+    const char* drawFlag = std::getenv("VT_BARE_DRAW");
+    const GLuint program = drawFlag != nullptr && drawFlag[0] == '1' ? OneTexturedProgram() : 0;
     std::vector<double> ms;
     for (int i = 0; i < frames; ++i) {
         const auto t = std::chrono::steady_clock::now();
@@ -41,6 +87,10 @@ int main(int argc, char** argv) {
         }
         glClearColor(0.4f, 0.6f, 0.3f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (program != 0) {
+            glUseProgram(program);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+        }
         SDL_GL_SwapWindow(window);
         glFinish();
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count());

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Frame times and memory of the desktop client on the late-game save, beside
-# its floor (bench_bare_window: an SDL2 + GLES window that only clears and
-# presents), the way the README reports them: Mesa's software renderer on two
+# its floors (bench_bare_window: an SDL2 + GLES window that only clears and
+# presents, and the same window drawing one textured triangle a frame, which
+# brings in the driver's shader compiler), the way the README reports them: Mesa's software renderer on two
 # cores under Xvfb, 600 frames after the warm-up. The runs of the game and of
 # the floor alternate, so a busy spell on the shared machine hits both.
 #   bench/render_frames.sh [rounds] [view@WxH ...]
@@ -33,12 +34,20 @@ run() {  # size, then the command
     LP_NUM_THREADS=2 taskset -c "$cores" xvfb-run -a -s "-screen 0 ${size}x24" "$@" 2>&1
 }
 # One line per run: case median p99 slowest-from-the-first-frame first-frame-ms rss
+# The drawing floor's one program is compiled once before the rounds, so that
+# every round reads it from the driver's shader cache, as the game's runs do.
+VT_BARE_DRAW=1 VT_BARE_SCREEN=540x960 run 540x960 "$bare" 2 >/dev/null
+floor() {  # name, size, draw flag
+    local out
+    out=$(VT_BARE_DRAW=$3 VT_BARE_SCREEN=$2 run "$2" "$bare" 600)
+    echo "$1@$2 $(sed -n 's/.*median \([0-9.]*\) ms  p99 \([0-9.]*\) ms  max \([0-9.]*\) ms  peak RSS \([0-9.]*\) MB.*/\1 \2 \3/p' <<<"$out") \
+$(sed -n 's/^first frame after \([0-9]*\) ms/\1/p' <<<"$out") $(sed -n 's/.*peak RSS \([0-9.]*\) MB.*/\1/p' <<<"$out")" >>"$work/runs"
+}
 for round in $(seq "$rounds"); do
     for c in "${cases[@]}"; do
         view=${c%@*} size=${c#*@}
-        out=$(VT_BARE_SCREEN=$size run "$size" "$bare" 600)
-        echo "floor@$size $(sed -n 's/.*median \([0-9.]*\) ms  p99 \([0-9.]*\) ms  max \([0-9.]*\) ms  peak RSS \([0-9.]*\) MB.*/\1 \2 \3/p' <<<"$out") \
-$(sed -n 's/^first frame after \([0-9]*\) ms/\1/p' <<<"$out") $(sed -n 's/.*peak RSS \([0-9.]*\) MB.*/\1/p' <<<"$out")" >>"$work/runs"
+        floor floor "$size" 0
+        floor floor+draw "$size" 1
         rm -rf "$work/run" && cp -r "$work/pristine" "$work/run"
         # shellcheck disable=SC2086
         # The offline earnings pop-up that greets the late-game save is taken

@@ -28,6 +28,7 @@
 #include "core/game_manager.h"
 #include "core/title_manager.h"
 #include "headless/headless_driver.h"
+#include "scene/tutorial_glow.h"
 #include "headless/protocol_ops.h"
 #include "platform/audio.h"
 #include "platform/device.h"
@@ -269,15 +270,8 @@ int RunDesktop(const ClientOptions& options) {
     WorldPass world(options.worldPixelBudget);
     UiRenderer ui;
     if (!world.Ready() || !ui.Ready()) return 2;
-    ReleaseShaderCompiler();
     StartupMark("shaders");
     if (!ui.Font().Loaded()) Log::Warn("texts are not drawn: no font");
-    // Every model and shader variant (the glow's included) is built before
-    // the first frame is shown, and that frame, drawn while loading, draws the
-    // sprites and glyphs the view needs, so the frames after it cost no more
-    // than the rest.
-    world.WarmUp({width, height});
-    StartupMark("renderers");
     std::unique_ptr<GameApp> loaded;
     if (loader) {
         loaded = loader->Take();
@@ -292,8 +286,18 @@ int RunDesktop(const ClientOptions& options) {
         loaded = LoadGame(gameOptions, options.view, options.script);
     }
     GameApp& game = *loaded;
-    PointerRouter pointer(*game.App().GetSubsystem<InputSystem>(), window.get());
     StartupMark("game");
+    // Only tutorials glow: a session with none ahead never links the glow.
+    // Linked before the compiler is let go, as every other program.
+    if (TutorialGlowAhead()) world.LinkGlow();
+    ReleaseShaderCompiler();
+    // Every model and shader variant (the glow's included) is built before
+    // the first frame is shown, and that frame, drawn while loading, draws the
+    // sprites and glyphs the view needs, so the frames after it cost no more
+    // than the rest.
+    world.WarmUp({width, height});
+    PointerRouter pointer(*game.App().GetSubsystem<InputSystem>(), window.get());
+    StartupMark("renderers");
     world.Draw(game.App().GetScene(), 0.0f, 0.0f, {width, height});
     StartupMark("world");
     ui.Draw(game.App().GetScene(), width, height);
@@ -372,6 +376,11 @@ int RunDesktop(const ClientOptions& options) {
         if (!offscreenRun && !redraw.Wanted(game.App().GetScene(), width, height, input, dt)) {
             PaceFrame(frameStart);
             continue;
+        }
+        // A progress reset starts the tutorials again.
+        if (!world.GlowPrepared() && TutorialGlowAhead()) {
+            world.PrepareGlow({width, height});
+            ReleaseShaderCompiler();
         }
         world.Draw(game.App().GetScene(), sinceDrawn, static_cast<float>(time), {width, height});
         sinceDrawn = 0.0f;

@@ -58,6 +58,8 @@ public:
     // Queues every glyph rendered so far again, for a texture made anew.
     void RedrawAll();
     int Version() const { return version_; }
+    // Texel rows from the top that glyphs have been placed in.
+    int UsedHeight() const { return penY_ + rowHeight_; }
 
 private:
     struct FtDeleter {

@@ -74,24 +74,6 @@ void main() {
 
 glm::vec4 ToVec(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
-// An atlas texture whose every texel starts at zero (the gaps between sprites
-// and glyphs are sampled at their edges), cleared a strip at a time so that no
-// copy of the whole atlas is ever held in memory.
-void SetupTexture(GLuint id, GLint internalFormat, GLenum format, int width, int height, int bytesPerPixel) {
-    glBindTexture(GL_TEXTURE_2D, id);
-    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, format, GL_UNSIGNED_BYTE, nullptr);
-    constexpr int kStripRows = 16;
-    const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(width) * kStripRows * bytesPerPixel, 0);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    for (int y = 0; y < height; y += kStripRows)
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, width, std::min(kStripRows, height - y), format, GL_UNSIGNED_BYTE, zeros.data());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-}
-
 float FillMode(const UISprite& s) {
     if (s.FillAmount() >= 0.999f) return 0.0f;
     float mode = 0.0f;
@@ -139,9 +121,6 @@ UiRenderer::UiRenderer() {
     glEnableVertexAttribArray(4);
     glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, fill)));
     glBindVertexArray(0);
-    // The sprite texture is made by the first frame, as tall as its sprites need.
-    fontTexture_ = MakeTexture();
-    SetupTexture(fontTexture_.Id(), GL_R8, GL_RED, FontAtlas::kSize, FontAtlas::kSize, 1);
     // Digits and Latin letters are on screen at once; ready them up front.
     for (char32_t c = 32; c < 127; ++c) font_.Find(c);
 }
@@ -175,7 +154,7 @@ void UiRenderer::AddSprite(const UISprite& sprite) {
     const float mode = FillMode(sprite);
     const Shade shade = mode > 0.0f ? Shade::Filled : f.x == 0 && f.y == 0 ? Shade::Solid : Shade::Atlas;
     const glm::vec2 fill{mode, sprite.FillAmount()};
-    const float invU = 1.0f / SpriteAtlas::kSize, invV = 1.0f / static_cast<float>(atlasHeight_);
+    const float invU = 1.0f / SpriteAtlas::kSize, invV = spriteTexture_.InverseHeight();
     // Nine-slice: corners keep their size (at most half the widget), edges and
     // centre stretch.
     const float b = static_cast<float>(f.border);
@@ -208,7 +187,7 @@ void UiRenderer::AddText(const std::u32string& text, glm::vec2 anchor, float siz
     }
     const float lineH = font_.LineHeight() * scale;
     float y = anchor.y + (lines.size() - 1) * lineH * 0.5f - size * 0.35f;
-    const float inv = 1.0f / FontAtlas::kSize;
+    const float invU = 1.0f / FontAtlas::kSize, invV = glyphTexture_.InverseHeight();
     for (const auto& line : lines) {
         float width = 0.0f;
         for (char32_t c : line)
@@ -220,7 +199,7 @@ void UiRenderer::AddText(const std::u32string& text, glm::vec2 anchor, float siz
             if (g->w > 0 && g->h > 0) {
                 const glm::vec2 p0{x + g->bearingX * scale, y + (g->bearingY - g->h) * scale};
                 const glm::vec2 p1{p0.x + g->w * scale, p0.y + g->h * scale};
-                const glm::vec2 uv0{g->x * inv, g->y * inv}, uv1{(g->x + g->w) * inv, (g->y + g->h) * inv};
+                const glm::vec2 uv0{g->x * invU, g->y * invV}, uv1{(g->x + g->w) * invU, (g->y + g->h) * invV};
                 const glm::vec2 fill{0, 1};
                 // A soft drop shadow keeps white text readable on bright sprites.
                 const float o = std::max(1.5f, size * 0.06f);
@@ -257,52 +236,25 @@ void UiRenderer::AddWorldTexts(Scene& scene, int width, int height) {
     }
 }
 
-bool UiRenderer::FitAtlasTexture() {
-    // One texel row past the last cell stays clear, as the rows below it are
-    // in the full atlas, so the bottom edge of a sprite filters the same; a
-    // power-of-two height keeps every texture coordinate exact.
-    const int needed = std::min(atlas_.UsedHeight() + 1, SpriteAtlas::kSize);
-    if (needed <= atlasHeight_) return false;
-    int height = 2 * SpriteAtlas::kCell;
-    while (height < needed && height < SpriteAtlas::kSize) height *= 2;
-    GlTexture grown = MakeTexture();
-    SetupTexture(grown.Id(), GL_RGBA, GL_RGBA, SpriteAtlas::kSize, height, 4);
-    if (atlasHeight_ > 0 && !CopyAtlasRows(grown.Id())) atlas_.RedrawAll();
-    atlasTexture_ = std::move(grown);
-    atlasHeight_ = height;
-    return true;
-}
-
-bool UiRenderer::CopyAtlasRows(GLuint into) {
-    // The cells painted so far go across as they are: reading them back is a
-    // copy for a software renderer, painting them all again is not.
-    GLint bound = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-    GlFramebuffer read = MakeFramebuffer();
-    glBindFramebuffer(GL_FRAMEBUFFER, read.Id());
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, atlasTexture_.Id(), 0);
-    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    if (complete) {
-        std::vector<std::uint8_t> rows(static_cast<std::size_t>(SpriteAtlas::kSize) * atlasHeight_ * 4);
-        glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        glReadPixels(0, 0, SpriteAtlas::kSize, atlasHeight_, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-        glBindTexture(GL_TEXTURE_2D, into);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, SpriteAtlas::kSize, atlasHeight_, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
-    return complete;
+bool UiRenderer::FitTextures() {
+    bool lost = false;
+    const bool sprites = spriteTexture_.Fit(atlas_.UsedHeight(), lost);
+    if (lost) atlas_.RedrawAll();
+    const bool glyphs = glyphTexture_.Fit(font_.UsedHeight(), lost);
+    if (lost) font_.RedrawAll();
+    return sprites || glyphs;
 }
 
 void UiRenderer::Upload() {
     // Only what was drawn since the last frame goes up, each into its place.
     std::vector<DrawnSprite> sprites = atlas_.TakeDrawn();
-    if (!sprites.empty()) glBindTexture(GL_TEXTURE_2D, atlasTexture_.Id());
+    if (!sprites.empty()) glBindTexture(GL_TEXTURE_2D, spriteTexture_.Id());
     for (const DrawnSprite& d : sprites)
         glTexSubImage2D(GL_TEXTURE_2D, 0, d.x, d.y, d.pixels.width, d.pixels.height, GL_RGBA, GL_UNSIGNED_BYTE,
                         d.pixels.pixels.data());
     std::vector<DrawnGlyph> glyphs = font_.TakeDrawn();
     if (glyphs.empty()) return;
-    glBindTexture(GL_TEXTURE_2D, fontTexture_.Id());
+    glBindTexture(GL_TEXTURE_2D, glyphTexture_.Id());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (const DrawnGlyph& g : glyphs)
         glTexSubImage2D(GL_TEXTURE_2D, 0, g.x, g.y, g.w, g.h, GL_RED, GL_UNSIGNED_BYTE, g.pixels.data());
@@ -312,9 +264,10 @@ void UiRenderer::Upload() {
 void UiRenderer::Draw(Scene& scene, int width, int height) {
     if (!Ready()) return;
     Batch(scene, width, height);
-    // A sprite in a row the texture does not reach yet: the texture grows and
-    // the quads are batched again for its height (a few times a session).
-    if (FitAtlasTexture()) Batch(scene, width, height);
+    // A sprite or glyph in a row its texture does not reach yet: the texture
+    // grows and the quads are batched again for its height (a few times a
+    // session).
+    if (FitTextures()) Batch(scene, width, height);
     Upload();  // after the lists: new sprites and glyphs were drawn while batching
     if (vertices_.empty()) return;
     BeginPass();
@@ -339,7 +292,7 @@ void UiRenderer::Batch(Scene& scene, int width, int height) {
 
 void UiRenderer::WarmUp() {
     if (!Ready()) return;
-    FitAtlasTexture();
+    FitTextures();
     Upload();
     BeginPass();
     const std::vector<UiVertex> nothing(6, UiVertex{});
@@ -362,9 +315,9 @@ void UiRenderer::BeginPass() {
         glUniform2f(p.half, half.x, half.y);
     }
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, atlasTexture_.Id());
+    glBindTexture(GL_TEXTURE_2D, spriteTexture_.Id());
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, fontTexture_.Id());
+    glBindTexture(GL_TEXTURE_2D, glyphTexture_.Id());
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_.Id());
     glBindBuffer(GL_ARRAY_BUFFER, vbo_.Id());

@@ -10,6 +10,7 @@
 
 #include <glm/glm.hpp>
 
+#include "client/atlas_texture.h"
 #include "client/font_atlas.h"
 #include "client/gl_resources.h"
 #include "platform/color.h"
@@ -30,8 +31,9 @@ public:
     const FontAtlas& Font() const { return font_; }
     // Quads the last Draw drew.
     int LastQuads() const { return static_cast<int>(vertices_.size() / 6); }
-    // Texel rows of the sprite texture: what its memory follows.
-    int AtlasTextureHeight() const { return atlasHeight_; }
+    // Texel rows of the sprite and glyph textures: what their memory follows.
+    int SpriteTextureHeight() const { return spriteTexture_.Height(); }
+    int GlyphTextureHeight() const { return glyphTexture_.Height(); }
 
 private:
     struct UiVertex {
@@ -63,12 +65,10 @@ private:
               const glm::vec4& color, glm::vec2 fill, Shade shade);
     // The quads of every world text and widget, in draw order.
     void Batch(Scene& scene, int width, int height);
-    // Makes the sprite texture tall enough for the cells given out so far;
-    // true when it was made anew (the quads batched before need its new height).
-    bool FitAtlasTexture();
-    // The rows of the sprite texture so far into a taller one; false when
-    // they cannot be read back (the cells are then painted again).
-    bool CopyAtlasRows(GLuint into);
+    // Makes the sprite and glyph textures tall enough for what the atlases
+    // hold; true when either was made anew (the quads batched before need its
+    // new height).
+    bool FitTextures();
     void Upload();
     void BeginPass();
 
@@ -77,11 +77,9 @@ private:
     std::array<ShadeProgram, kShades> programs_;
     GlVertexArray vao_;
     GlBuffer vbo_;
-    GlTexture atlasTexture_, fontTexture_;
-    // The sprite texture is the atlas's full width and only as tall as the
-    // rows in use need, in powers of two: llvmpipe keeps every texel of a
-    // texture in memory, and a screen uses a few rows of the 1024 x 1024.
-    int atlasHeight_ = 0;
+    // Made by the first frame, as tall as what it shows needs.
+    AtlasTexture spriteTexture_{GL_RGBA, SpriteAtlas::kSize, SpriteAtlas::kSize, 2 * SpriteAtlas::kCell};
+    AtlasTexture glyphTexture_{GL_R8, FontAtlas::kSize, FontAtlas::kSize, 256};
     std::vector<UiVertex> vertices_;
     std::vector<Run> runs_;
 };

@@ -231,6 +231,7 @@ private:
         ops_ = std::make_unique<headless::ProtocolOps>(*game_);
         pointer_ = std::make_unique<PointerRouter>(*game_->App().GetSubsystem<InputSystem>(), window_.get());
         world_ = std::make_unique<WorldPass>(0);
+        world_->LinkGlow();  // as the page always has: its first glowing frame compiles only variants
         ui_ = std::make_unique<UiRenderer>();
         if (!world_->Ready() || !ui_->Ready()) Log::Error("the renderer did not start");
         if (!ui_->Font().Loaded()) Log::Warn("texts are not drawn: no font");

@@ -253,14 +253,6 @@ WorldRenderer::WorldRenderer() {
     const std::string guideVs = std::string(kWorldFsHead) + LightDefines() + kGuideDefine + kWorldVs;
     guideProgram_ = BuildProgram(guideVs.c_str(), (std::string(kWorldFsHead) + kGuideDefine + kWorldFs).c_str(), error);
     if (!guideProgram_) Log::Error("guide arrow shader: " + error);
-    const std::string glowVs = std::string(kWorldFsHead) + LightDefines() + kGlowDefine + kWorldVs;
-    const std::string glowFigureVs = std::string(kWorldFsHead) + LightDefines() + kGlowDefine + kFigureDefine + kWorldVs;
-    glowProgram_ = BuildProgram(glowVs.c_str(), (std::string(kWorldFsHead) + kWorldFs).c_str(), error);
-    if (!glowProgram_) Log::Error("glow shader: " + error);
-    glowCutAwayProgram_ = BuildProgram(glowVs.c_str(), (std::string(kWorldFsHead) + kCutAwayDefine + kWorldFs).c_str(), error);
-    if (!glowCutAwayProgram_) Log::Error("glow cut-away shader: " + error);
-    glowFigureProgram_ = BuildProgram(glowFigureVs.c_str(), (std::string(kWorldFsHead) + kWorldFs).c_str(), error);
-    if (!glowFigureProgram_) Log::Error("glow figure shader: " + error);
     shadowProgram_ = BuildProgram(kShadowVs, kShadowFs, error);
     if (!shadowProgram_) Log::Error("shadow shader: " + error);
 
@@ -275,6 +267,23 @@ WorldRenderer::WorldRenderer() {
 }
 
 WorldRenderer::~WorldRenderer() = default;
+
+bool WorldRenderer::BuildGlowPrograms() {
+    if (glowProgram_ || !Ready()) return static_cast<bool>(glowProgram_);
+    std::string error;
+    const std::string glowVs = std::string(kWorldFsHead) + LightDefines() + kGlowDefine + kWorldVs;
+    const std::string glowFigureVs = std::string(kWorldFsHead) + LightDefines() + kGlowDefine + kFigureDefine + kWorldVs;
+    glowProgram_ = BuildProgram(glowVs.c_str(), (std::string(kWorldFsHead) + kWorldFs).c_str(), error);
+    if (!glowProgram_) {
+        Log::Error("glow shader: " + error);
+        return false;
+    }
+    glowCutAwayProgram_ = BuildProgram(glowVs.c_str(), (std::string(kWorldFsHead) + kCutAwayDefine + kWorldFs).c_str(), error);
+    if (!glowCutAwayProgram_) Log::Error("glow cut-away shader: " + error);
+    glowFigureProgram_ = BuildProgram(glowFigureVs.c_str(), (std::string(kWorldFsHead) + kWorldFs).c_str(), error);
+    if (!glowFigureProgram_) Log::Error("glow figure shader: " + error);
+    return true;
+}
 
 WorldRenderer::GpuMesh WorldRenderer::Upload(const models::Mesh& mesh) {
     GpuMesh g;

@@ -59,6 +59,10 @@ public:
     // what stands within `region`, then the glowing instances flat in their
     // glow colour, tested against it.
     void DrawGlowPrePass(const NdcRect& region, int width, int height);
+    // Links the glow's programs (false when they cannot be made): only a
+    // session that can show a glow pays for them.
+    bool BuildGlowPrograms();
+    bool HasGlowPrograms() const { return static_cast<bool>(glowProgram_); }
     // Compiles the pre-pass's variants in its states, for the bound target.
     void WarmUpGlow(int width, int height);
     int LastDrawCalls() const { return drawCalls_; }

@@ -226,11 +226,38 @@ void SceneObject::SetPersistent(bool persistent) {
     persistent_ = persistent;
 }
 
+namespace {
+// A copy of a list taken before a walk whose callbacks may change it: on the
+// stack when short, as the lists of components and children nearly always are.
+template <typename T>
+class Snapshot {
+public:
+    template <typename List, typename Get>
+    Snapshot(const List& list, Get get) : size_(list.size()) {
+        T* out = few_;
+        if (size_ > kFew) {
+            many_.resize(size_);
+            out = many_.data();
+        }
+        for (std::size_t i = 0; i < size_; ++i) out[i] = get(list[i]);
+        data_ = out;
+    }
+    Snapshot(const Snapshot&) = delete;
+    Snapshot& operator=(const Snapshot&) = delete;
+    const T* begin() const { return data_; }
+    const T* end() const { return data_ + size_; }
+
+private:
+    static constexpr std::size_t kFew = 8;
+    T few_[kFew];
+    std::vector<T> many_;
+    std::size_t size_;
+    const T* data_ = nullptr;
+};
+}  // namespace
+
 void SceneObject::PropagateActive(bool becameActive) {
-    // Snapshots: callbacks may add or remove components and children.
-    std::vector<Component*> comps;
-    comps.reserve(components_.size());
-    for (auto& c : components_) comps.push_back(c.get());
+    const Snapshot<Component*> comps(components_, [](const std::unique_ptr<Component>& c) { return c.get(); });
     for (Component* c : comps) {
         if (c->destroyed_) continue;
         if (becameActive) {
@@ -241,7 +268,7 @@ void SceneObject::PropagateActive(bool becameActive) {
             scene_->DisableComponent(c);
         }
     }
-    const auto children = children_;
+    const Snapshot<SceneObject*> children(children_, [](SceneObject* child) { return child; });
     for (SceneObject* child : children) {
         if (child->activeSelf_ && !child->destroyRequested_) child->PropagateActive(becameActive);
     }
@@ -261,6 +288,11 @@ void SceneObject::Uncache() {
         ++c->transformVersion_;
         c->Uncache();
     }
+}
+
+void SceneObject::SetParked(bool parked) {
+    if (parked && !parked_) ++incarnation_;
+    parked_ = parked;
 }
 
 void SceneObject::SetLocalPosition(const glm::vec3& p) {
@@ -310,7 +342,16 @@ glm::vec3 SceneObject::Position() const {
 }
 
 void SceneObject::SetPosition(const glm::vec3& world) {
-    SetLocalPosition(parent_ == nullptr ? world : glm::vec3(parent_->WorldToLocal() * glm::vec4(world, 1.0f)));
+    if (parent_ == nullptr) {
+        SetLocalPosition(world);
+        return;
+    }
+    // The parent's inverse times (world, 1), but only the x, y and z it keeps,
+    // summed in the order the whole product sums them.
+    const glm::mat4& m = parent_->WorldToLocal();
+    const glm::vec3 xy = glm::vec3(m[0]) * world.x + glm::vec3(m[1]) * world.y;
+    const glm::vec3 zw = glm::vec3(m[2]) * world.z + glm::vec3(m[3]);
+    SetLocalPosition(xy + zw);
 }
 
 glm::quat SceneObject::Rotation() const {
@@ -484,7 +525,7 @@ void Scene::Destroy(Component* component) {
 
 SceneObject* Scene::Find(std::string_view name, bool includeInactive) const {
     for (const auto& o : objects_) {
-        if (o->destroyRequested_ || o->name_ != name) continue;
+        if (o->destroyRequested_ || o->parked_ || o->name_ != name) continue;
         if (includeInactive || o->ActiveInHierarchy()) return o.get();
     }
     return nullptr;
@@ -493,7 +534,7 @@ SceneObject* Scene::Find(std::string_view name, bool includeInactive) const {
 std::vector<SceneObject*> Scene::FindAll(std::string_view name, bool includeInactive) const {
     std::vector<SceneObject*> out;
     for (const auto& o : objects_) {
-        if (o->destroyRequested_ || o->name_ != name) continue;
+        if (o->destroyRequested_ || o->parked_ || o->name_ != name) continue;
         if (includeInactive || o->ActiveInHierarchy()) out.push_back(o.get());
     }
     return out;
@@ -502,7 +543,7 @@ std::vector<SceneObject*> Scene::FindAll(std::string_view name, bool includeInac
 std::vector<SceneObject*> Scene::FindWithTag(std::string_view tag, bool includeInactive) const {
     std::vector<SceneObject*> out;
     for (const auto& o : objects_) {
-        if (o->destroyRequested_ || o->tag_ != tag) continue;
+        if (o->destroyRequested_ || o->parked_ || o->tag_ != tag) continue;
         if (includeInactive || o->ActiveInHierarchy()) out.push_back(o.get());
     }
     return out;

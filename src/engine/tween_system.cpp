@@ -8,11 +8,15 @@ namespace vt::engine {
 namespace {
 float Sanitize(float seconds) { return std::isfinite(seconds) ? std::max(0.0f, seconds) : 0.0f; }
 
-// Height above the straight line at progress t: `jumps` parabolic arcs.
-float JumpHeight(float t, float power, int jumps) {
-    if (!(t > 0.0f) || t >= 1.0f || !std::isfinite(power)) return 0.0f;
+// Height above the straight line at progress t: `jumps` parabolic arcs of a
+// finite height `power`.
+inline float JumpHeight(float t, float power, int jumps) {
+    if (!(t > 0.0f) || t >= 1.0f) return 0.0f;
     const float n = static_cast<float>(std::max(1, jumps));
-    const float u = t * n - std::floor(t * n);
+    const float x = t * n;
+    // x lies in (0, n): below 2^23 the cast is its floor, without a library
+    // call; from there on every float is whole.
+    const float u = x - (x < 8388608.0f ? static_cast<float>(static_cast<int>(x)) : std::floor(x));
     return power * 4.0f * u * (1.0f - u);
 }
 
@@ -38,8 +42,11 @@ struct TweenSystem::Entry {
     };
 
     std::uint64_t id = 0;
-    Ref<SceneObject> target;
-    SceneObject* object = nullptr;  // identity; dereferenced only while target is alive
+    // The target's life flag, held so that reading it needs no check that it
+    // is still there; the target is dereferenced only while the flag is up.
+    std::shared_ptr<const bool> alive;
+    SceneObject* object = nullptr;
+    std::uint32_t incarnation = 0;  // a pooled target's use the tween belongs to
     float duration = 0.0f;
     float delay = 0.0f;
     float elapsed = 0.0f;
@@ -57,8 +64,7 @@ struct TweenSystem::Entry {
     std::function<void()> onComplete;
 
     bool TargetAlive() const {
-        const SceneObject* o = target.Get();
-        return o != nullptr && !o->IsDestroyed();
+        return alive && *alive && !object->IsDestroyed() && object->Incarnation() == incarnation;
     }
     const EaseCurve* Curve() const { return custom && custom->curve ? &custom->curve : nullptr; }
     // Eased value at progress t of leg `legIndex`; yoyo legs run backwards.
@@ -94,7 +100,8 @@ struct TweenSystem::Entry {
         }
         return glm::vec3(0.0f);
     }
-    void ApplyValue(float eased) {
+    // Taken into each step: it runs hundreds of times a frame.
+    [[gnu::always_inline]] void ApplyValue(float eased) {
         if (!motionTween) {
             if (custom && custom->apply) custom->apply(eased);
             return;
@@ -108,11 +115,23 @@ struct TweenSystem::Entry {
         }
     }
     // One frame of `dt` seconds (already made usable).
-    void Step(float dt);
+    void Step(float dt) {
+        // Most steps fall inside a begun leg: those take the short way.
+        if (delay <= 0.0f && begun && duration > 0.0f) {
+            const float at = elapsed + dt;
+            if (at < duration) {
+                elapsed = at;
+                ApplyValue(Value(leg, at / duration));
+                return;
+            }
+        }
+        StepFully(dt);
+    }
+    void StepFully(float dt);
     void Release() {
         custom.reset();
         onComplete = nullptr;
-        target = nullptr;
+        alive.reset();
     }
 };
 
@@ -179,33 +198,32 @@ bool Tween::IsActive() const {
 TweenSystem::TweenSystem() = default;
 TweenSystem::~TweenSystem() = default;
 
-Tween TweenSystem::Push(Entry entry) {
-    entry.id = ++nextId_;
-    entry.duration = Sanitize(entry.duration);
+TweenSystem::Entry& TweenSystem::NewEntry(SceneObject& target, float duration) {
     // A pass over the tweens must not see its vector move under it.
-    (stepping_ ? pending_ : entries_).push_back(std::move(entry));
-    return Tween(this, nextId_);
+    Entry& e = (stepping_ ? pending_ : entries_).emplace_back();
+    e.id = ++nextId_;
+    e.alive = target.AliveToken().lock();
+    e.object = &target;
+    e.incarnation = target.Incarnation();
+    e.duration = Sanitize(duration);
+    return e;
 }
 
 Tween TweenSystem::Add(SceneObject& target, float duration, Starter start) {
-    Entry e;
-    e.target = Ref<SceneObject>(&target);
-    e.object = &target;
-    e.duration = duration;
+    Entry& e = NewEntry(target, duration);
     e.custom = std::make_unique<Entry::Custom>();
     e.custom->start = std::move(start);
-    return Push(std::move(e));
+    return Tween(this, e.id);
 }
 
 Tween TweenSystem::Add(SceneObject& target, float duration, const TweenMotion& motion) {
-    Entry e;
-    e.target = Ref<SceneObject>(&target);
-    e.object = &target;
-    e.duration = duration;
+    Entry& e = NewEntry(target, duration);
     e.motionTween = true;
     e.motion = motion;
+    // An arc of no usable height is no arc (the same zero every step).
+    if (!std::isfinite(e.motion.power)) e.motion.power = 0.0f;
     e.ease = motion.ease;
-    return Push(std::move(e));
+    return Tween(this, e.id);
 }
 
 TweenSystem::Entry* TweenSystem::Get(std::uint64_t id) {
@@ -261,7 +279,7 @@ std::size_t TweenSystem::ActiveCount(const SceneObject& target) const {
                                     std::count_if(pending_.begin(), pending_.end(), live));
 }
 
-void TweenSystem::Entry::Step(float dt) {
+void TweenSystem::Entry::StepFully(float dt) {
     if (delay > 0.0f) {
         delay -= dt;
         if (delay > 0.0f) return;

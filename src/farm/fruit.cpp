@@ -3,6 +3,7 @@
 #include "core/user_data.h"
 #include "farm/farm_sound.h"
 #include "farm/player.h"
+#include "farm/produce_pool.h"
 #include "platform/settings_store.h"
 #include "platform/tween.h"
 
@@ -54,7 +55,11 @@ Sequence Fruit::SeqThuHoach(FieldType, bool isStaff) {
     }
     Tweens::Scale(Object(), glm::vec3(0.0f), 0.5f);
     co_await Wait(0.5f);
-    Destroy(&Object());
+    if (ProducePool* from = pool.Get()) {
+        from->Give(*this);
+    } else {
+        Destroy(&Object());
+    }
 }
 
 void Fruit::Inspect(Inspector& out) const {

@@ -9,6 +9,8 @@
 
 namespace vt {
 
+class ProducePool;
+
 class Fruit : public Component {
 public:
     bool IsFruitOfBar = false;
@@ -19,6 +21,9 @@ public:
     // flight, whose last steps stop when the farm is hidden, so hiding it ends
     // the flight for good rather than leaving the produce where it was.
     bool isFlight = false;
+    // The pool a harvest flight's object came from, which takes it back when
+    // the flight ends.
+    Ref<ProducePool> pool;
 
     bool isPickedUp() const { return isPickedUp_; }
     void SetIsPickedUp(bool v) { isPickedUp_ = v; }

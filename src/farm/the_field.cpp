@@ -199,10 +199,11 @@ void TheField::SetIsNearlyPlayer(bool isNear) {
 bool TheField::TouchedBy(const glm::vec3& centre, float radius) const {
     const BoxCollider* box = fieldCollider.Get();
     if (box == nullptr || !started_ || !box->Enabled()) return false;
+    // The distance first: most fields are out of reach, and it is the cheap test.
+    if (!farm::SphereTouchesBox(centre, radius, worldCentre_ + box->Center(), box->Size() * 0.5f)) return false;
     // Staff keep working the farm while another scene is shown.
     const auto* gm = GameManager::InstanceIfAny();
-    if (gm != nullptr ? !gm->ActiveInScene(Object()) : !Object().ActiveInHierarchy()) return false;
-    return farm::SphereTouchesBox(centre, radius, worldCentre_ + box->Center(), box->Size() * 0.5f);
+    return gm != nullptr ? gm->ActiveInScene(Object()) : Object().ActiveInHierarchy();
 }
 
 bool TheField::ReachBox(glm::vec3& lo, glm::vec3& hi) const {

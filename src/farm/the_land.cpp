@@ -58,10 +58,12 @@ void TheLand::ReceiveWater(bool isStaff) {
     if (seed) seed->GrowingUp();
 }
 
-void TheLand::Clearing(bool isStaff) {
-    if (landStatus == LandStatus::Clear) return;
+bool TheLand::Clearing(bool isStaff) {
+    if (landStatus == LandStatus::Clear) return false;
     SetStatus(LandStatus::Clear);
-    if (seed) seed->Clearing(seedType, isStaff);
+    if (!seed) return false;
+    seed->Clearing(seedType, isStaff);
+    return true;
 }
 
 void TheLand::SaveLand() {

@@ -22,7 +22,8 @@ public:
     void NoAnim();
     void Seeding(bool isStaff);
     void ReceiveWater(bool isStaff);
-    void Clearing(bool isStaff);
+    // False when there was nothing to harvest, so no count changed.
+    bool Clearing(bool isStaff);
     void SaveLand();
     // Where the tile sits; tiles never move once their field has laid them out.
     const glm::vec3& WorldPosition() const { return worldPosition_; }

@@ -5,6 +5,7 @@
 #include "farm/farm_rules.h"
 #include "farm/farm_sound.h"
 #include "farm/fruit.h"
+#include "farm/produce_pool.h"
 #include "farm/the_land.h"
 #include "platform/tween.h"
 
@@ -121,7 +122,11 @@ void TheSeed::Clearing(FieldType type, bool isStaff) {
         const auto idx = static_cast<std::size_t>(type);
         if (idx < gm->FruitList.size()) {
             SceneObject* farmGroup = gm->FarmList.empty() ? nullptr : gm->FarmList[0].Get();
-            if (SceneObject* o = Instantiate(gm->FruitList[idx], farmGroup)) {
+            // Flights come and go several a frame: their objects are used again.
+            if (farmGroup != nullptr) {
+                if (Fruit* fruit = ProducePool::Of(*farmGroup).Take(type, gm->FruitList[idx]))
+                    fruit->ThuHoach(Object().Position(), type, isStaff);
+            } else if (SceneObject* o = Instantiate(gm->FruitList[idx], farmGroup)) {
                 o->SetActive(true);
                 if (auto* fruit = o->GetComponent<Fruit>()) fruit->ThuHoach(Object().Position(), type, isStaff);
             }

@@ -247,9 +247,12 @@ void TheStaff::Work(int capacity) {
                 stack.RestartAtTop();
             } else {
                 ContinueHarvasting();
+                // The pile catches up with the count after the first tile,
+                // then only after a tile that yielded: the rest change nothing.
+                bool first = true;
                 for (TheLand* land : inReach_) {
-                    land->Clearing(true);
-                    stack.UpdateStack(fieldType, true);
+                    if (land->Clearing(true) || first) stack.UpdateStack(fieldType, true);
+                    first = false;
                 }
             }
             break;

@@ -59,9 +59,12 @@ const char* SceneName(GameManager::SceneType t) {
     return "Farm";
 }
 
+// Destroyed, or parked in a pool between two uses: not a live object.
+bool Gone(const SceneObject& o) { return o.IsDestroyed() || o.Parked(); }
+
 json PositionOfFirst(const char* typeName) {
     for (const auto& o : CurrentScene().Objects()) {
-        if (o->IsDestroyed()) continue;
+        if (Gone(*o)) continue;
         for (const auto& c : o->Components()) {
             if (!c->IsDestroyed() && c->TypeName() == typeName) return {{"position", Vec3Json(o->Position())}};
         }
@@ -161,7 +164,7 @@ json ProtocolOps::State(const json&) {
     const auto& t = game_.App().Time();
     const UserData::ProduceFlow& flow = UserData::Flow();
     std::size_t objects = 0;
-    for (const auto& o : CurrentScene().Objects()) objects += o->IsDestroyed() ? 0 : 1;
+    for (const auto& o : CurrentScene().Objects()) objects += Gone(*o) ? 0 : 1;
     return {{"ok", true},
             {"scene", SceneName(gm ? gm->sceneType : GameManager::SceneType::Farm)},
             {"frame", t.frameCount},
@@ -180,14 +183,14 @@ json ProtocolOps::Find(const json& r) {
         if (!r["all"].is_boolean() || !r["all"].get<bool>()) throw ProtocolError("\"all\" must be true");
         // In the scene's own order (creation order), so two runs compare line by line.
         for (const auto& o : CurrentScene().Objects())
-            if (!o->IsDestroyed()) objects.push_back(DescribeObject(*o));
+            if (!Gone(*o)) objects.push_back(DescribeObject(*o));
         return {{"ok", true}, {"objects", objects}};
     }
     const bool byName = r.contains("name");
     if (!byName && !r.contains("tag")) throw ProtocolError("find needs \"name\", \"tag\" or \"all\"");
     const std::string key = RequireString(r, byName ? "name" : "tag");
     for (const auto& o : CurrentScene().Objects()) {
-        if (o->IsDestroyed()) continue;
+        if (Gone(*o)) continue;
         if ((byName ? o->Name() : o->Tag()) == key) objects.push_back(DescribeObject(*o));
     }
     return {{"ok", true}, {"objects", objects}};

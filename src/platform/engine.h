@@ -211,6 +211,12 @@ public:
     bool ActiveInHierarchy() const;
     void SetActive(bool active);
     bool IsDestroyed() const { return destroyRequested_; }
+    // A pooled object between two uses: inactive, and left out of every search
+    // and listing as if it were gone. Parking starts a new incarnation, so what
+    // was begun on its last use (a tween) ends with that use.
+    bool Parked() const { return parked_; }
+    void SetParked(bool parked);
+    std::uint32_t Incarnation() const { return incarnation_; }
     // Survives scene loads (the application object and what it creates).
     void SetPersistent(bool persistent);
     bool Persistent() const { return persistent_; }
@@ -282,6 +288,8 @@ private:
     bool activeSelf_ = true;
     bool persistent_ = false;
     bool destroyRequested_ = false;
+    bool parked_ = false;
+    std::uint32_t incarnation_ = 0;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
@@ -487,7 +495,7 @@ template <typename T>
 std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
     for (const auto& [c, t] : ComponentsOf(typeid(T), &CastTo<T>)) {
-        if (c->destroyed_) continue;
+        if (c->destroyed_ || c->Object().Parked()) continue;
         if (!includeInactive && !(c->Enabled() && c->Object().ActiveInHierarchy())) continue;
         out.push_back(static_cast<T*>(t));
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Tweens: timed moves, jumps, scales, rotations, paths and plain values, each
-// owned by a target object and gone with it. Start values are read when a tween
+// owned by a target object and gone with it (or with its use, for an object
+// parked in a pool). Start values are read when a tween
 // begins (after its delay). Completion fires once, after the last loop; a killed
 // tween fires it only when asked to, and never once its target is gone. A
 // tween keeps running while its target is inactive.
@@ -100,7 +101,7 @@ private:
     friend class Tween;
     struct Entry;
     Entry* Get(std::uint64_t id);
-    Tween Push(Entry entry);
+    Entry& NewEntry(SceneObject& target, float duration);
     void Finish(Entry& e, bool complete);
     void Compact();
     void TakePending();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/save_ranges.h"
 #include "core/title_manager.h"
 #include "core/user_data.h"
 #include "presentation/farm_guidance.h"
@@ -15,6 +16,11 @@ GlowObject& GlowOf(SceneObject& o) {
 // The bar tutorial's step at the dressing.
 constexpr int kBarTutorialDressing = 2;
 }  // namespace
+
+bool TutorialGlowAhead() {
+    // Both indices only grow; their last values mean finished.
+    return UserData::TutorialIndex() < save_range::kMaxTutorialIndex || UserData::TutorialBarIndex() < save_range::kMaxBarTutorialIndex;
+}
 
 void GlowSwitch::Light(SceneObject* target) {
     if (target == lit_.Get()) return;

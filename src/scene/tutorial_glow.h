@@ -10,6 +10,10 @@
 
 namespace vt {
 
+// Whether a tutorial step that lights its target is still to come: the farm
+// tutorial up to its barn upgrade step, or the bar's up to its dressing.
+bool TutorialGlowAhead();
+
 // The one object lit at a time: lighting another fades the previous one out.
 class GlowSwitch {
 public:

@@ -81,6 +81,60 @@ TEST(SceneLifecycle, DestroyIsDeferredAndTakesChildrenAndEmptiesRefs) {
     EXPECT_EQ(app.GetScene().Find("c", true), nullptr);
 }
 
+// A parked object waits in a pool: no search finds it until it is taken back,
+// and it keeps its components and place meanwhile.
+TEST(SceneLifecycle, ParkedObjectsAreLeftOutOfEverySearch) {
+    Journal j;
+    Application app;
+    Scene& scene = app.GetScene();
+    auto* group = scene.CreateObject("group");
+    auto* o = scene.CreateObject("produce", group);
+    o->SetTag("Fruit");
+    auto* r = o->AddComponent<Recorder>(&j);
+    app.Frame(kFrame);
+    const auto incarnation = o->Incarnation();
+    o->SetActive(false);
+    o->SetParked(true);
+    EXPECT_EQ(scene.Find("produce", true), nullptr);
+    EXPECT_TRUE(scene.FindAll("produce", true).empty());
+    EXPECT_TRUE(scene.FindWithTag("Fruit", true).empty());
+    EXPECT_TRUE(scene.FindObjectsOfType<Recorder>(true).empty());
+    EXPECT_NE(o->Incarnation(), incarnation);
+    EXPECT_EQ(j.lines.back(), "r.OnDisable");
+    app.Frame(kFrame);
+
+    o->SetParked(false);
+    o->SetActive(true);
+    EXPECT_EQ(scene.Find("produce"), o);
+    EXPECT_EQ(scene.FindWithTag("Fruit").size(), 1u);
+    EXPECT_EQ(scene.FindObjectsOfType<Recorder>(), std::vector<Recorder*>{r});
+    EXPECT_EQ(o->Parent(), group);
+    EXPECT_EQ(j.lines.back(), "r.OnEnable");
+}
+
+// Placing a child by world position gives, to the last bit, what the parent's
+// whole inverse times the point gives: replays depend on it.
+TEST(SceneLifecycle, WorldPlacementUnderAParentIsTheInverseProduct) {
+    Application app;
+    Scene& scene = app.GetScene();
+    auto* parent = scene.CreateObject("parent");
+    auto* child = scene.CreateObject("child", parent);
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / 16777216.0f * 20.0f - 10.0f;
+    };
+    for (int i = 0; i < 200; ++i) {
+        parent->SetLocalPosition({next(), next(), next()});
+        parent->SetLocalEulerAngles({next() * 18.0f, next() * 18.0f, next() * 18.0f});
+        parent->SetLocalScale({next() * 0.3f + 3.5f, 1.7f, next() * 0.1f + 1.5f});
+        const glm::vec3 world{next(), next(), next()};
+        child->SetPosition(world);
+        const glm::vec3 want(glm::inverse(parent->LocalToWorld()) * glm::vec4(world, 1.0f));
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(child->LocalPosition()[k], want[k]) << i << " " << k;
+    }
+}
+
 TEST(SceneLifecycle, TransformsComposeThroughParents) {
     Application app;
     auto* parent = app.GetScene().CreateObject("p");

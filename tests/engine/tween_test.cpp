@@ -331,6 +331,31 @@ TEST_F(TweenTest, EndedTweensLetGoOfWhatTheyHold) {
     EXPECT_EQ(app.GetSubsystem<TweenSystem>()->ActiveCount(), 20u);
 }
 
+// A pooled object's tweens belong to the use they were started in: parking it
+// ends them without completion, and its next use starts afresh.
+TEST_F(TweenTest, ParkingATargetEndsItsTweens) {
+    auto* o = Make("produce");
+    int done = 0;
+    Tween first = Tweens::Move(*o, {5, 0, 0}, 0.5f).OnComplete([&] { ++done; });
+    Frames(10);
+    const glm::vec3 parkedAt = o->Position();
+    o->SetActive(false);
+    o->SetParked(true);
+    Frames(60);
+    EXPECT_FALSE(first.IsActive());
+    EXPECT_EQ(done, 0);
+    ExpectVec(o->Position(), parkedAt);
+
+    o->SetParked(false);
+    o->SetActive(true);
+    o->SetPosition({0, 0, 0});
+    Tween second = Tweens::Move(*o, {0, 3, 0}, 0.2f).OnComplete([&] { ++done; });
+    first.Kill(true);  // the first use's handle reaches nothing
+    Frames(20);
+    EXPECT_EQ(done, 1);
+    ExpectVec(o->Position(), {0, 3, 0});
+}
+
 TEST(TweenHandle, StaleAndEmptyHandlesAreHarmless) {
     Tween stale;
     {

@@ -256,17 +256,20 @@ TEST_F(FarmScene, GrowingAndHarvestingCountsIntoTheRightCarrier) {
     EXPECT_EQ(UserData::LoadLand("Tomato_0_2", 2, FieldType::Tomato).landStatus, LandStatus::GrowUp);
 }
 
+// The produce objects of harvest flights in the scene (carried produce has no body).
+std::set<SceneObject*> Flights() {
+    std::set<SceneObject*> out;
+    for (SceneObject* o : CurrentScene().FindWithTag("Fruit", true))
+        if (!o->IsDestroyed() && o->GetComponent<Rigidbody>() != nullptr) out.insert(o);
+    return out;
+}
+
 TEST_F(FarmScene, HarvestsThrowProduceOnlyOnTheFarm) {
     SaveBoughtField(FieldType::Salad, 0, LandStatus::GrowUp);
     SettingsStore::Current().SetInt("KEY_TutorialIndex", 13);
     Reload();
     Frames(70);
-    auto produce = [] {
-        int n = 0;
-        for (SceneObject* o : CurrentScene().FindWithTag("Fruit", true))
-            if (!o->IsDestroyed() && o->GetComponent<Rigidbody>() != nullptr) ++n;
-        return n;
-    };
+    auto produce = [] { return static_cast<int>(Flights().size()); };
     GameManager::Instance()->OnButtonStoreClickFromBar();
     for (int i = 0; i < 5; ++i) Field("Salad_0").LandList()[static_cast<std::size_t>(i)]->Clearing(false);
     EXPECT_EQ(produce(), 0);
@@ -279,6 +282,41 @@ TEST_F(FarmScene, HarvestsThrowProduceOnlyOnTheFarm) {
     Frames(150);
     EXPECT_EQ(produce(), 0);
     (void)thrown;
+}
+
+// Harvest flights come several a frame late in the game: each ended flight's
+// object waits, out of sight of every search, for the next flight of its crop,
+// which starts it whole and where its tile is.
+TEST_F(FarmScene, HarvestFlightsUseTheirObjectsAgain) {
+    SaveBoughtField(FieldType::Salad, 0, LandStatus::GrowUp);
+    SettingsStore::Current().SetInt("KEY_TutorialIndex", 13);
+    Reload();
+    Frames(70);
+    auto lands = Field("Salad_0").LandList();
+    for (std::size_t i = 0; i < 5; ++i) lands[i]->Clearing(false);
+    const std::set<SceneObject*> first = Flights();
+    ASSERT_FALSE(first.empty()) << "no flight to reuse";
+    Frames(150);
+    EXPECT_TRUE(Flights().empty());
+    const std::size_t objects = CurrentScene().Objects().size();
+
+    // The next flights take the parked objects back before any is built.
+    for (std::size_t i = 5; i < lands.size(); ++i) lands[i]->Clearing(false);
+    const std::set<SceneObject*> second = Flights();
+    ASSERT_FALSE(second.empty());
+    for (SceneObject* o : second) {
+        if (!first.count(o)) continue;
+        EXPECT_TRUE(o->ActiveInHierarchy());
+        EXPECT_NEAR(o->LocalScale().x, 1.0f, 1e-6f);
+        EXPECT_LT(glm::distance(o->Position(), Field("Salad_0").Object().Position()), 4.0f);
+    }
+    const std::size_t reused = static_cast<std::size_t>(
+        std::count_if(second.begin(), second.end(), [&](SceneObject* o) { return first.count(o) > 0; }));
+    EXPECT_EQ(reused, std::min(first.size(), second.size()));
+    EXPECT_EQ(CurrentScene().Objects().size(), objects + (second.size() - reused));
+    Frames(150);
+    EXPECT_TRUE(Flights().empty());
+    EXPECT_EQ(UserData::SaladThuHoach(), 27);
 }
 
 // Produce that is neither on the farmer's pile nor the bar's: what a harvest
@@ -559,6 +597,9 @@ TEST_F(FarmScene, StaffWorkTheirGroupAndWaitWhenTheBarnIsFull) {
     EXPECT_EQ(staff.lastAnim, "idle_wait");
     EXPECT_GE(UserData::SaladThuHoachStaff(), 50);
     EXPECT_EQ(UserData::SaladThuHoach(), 0);
+    // Its pile has a row for every 20 it carries, whichever tile yielded last.
+    EXPECT_EQ(staff.stack.Row(FieldType::Salad), farm::RowsFor(UserData::SaladThuHoachStaff()));
+    EXPECT_EQ(staff.stack.StackList.size(), static_cast<std::size_t>(staff.stack.Row(FieldType::Salad)));
     // Room in the barn sends it home to unload.
     UserData::SetSaladKho(0);
     for (int i = 0; i < 1200 && UserData::SaladKho() == 0; ++i) Frames(1);

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "client/sdl_window.h"
+#include "gles_window.h"
 #include "client/world_pass.h"
 #include "platform/camera.h"
 #include "platform/device.h"
@@ -51,16 +51,7 @@ struct Pixels {
 class GlowWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        window.reset(SDL_CreateWindow("glow", 0, 0, 540, 960, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE));
-        ASSERT_TRUE(window) << SDL_GetError();
-        context.reset(SDL_GL_CreateContext(window.get()));
-        ASSERT_TRUE(context) << SDL_GetError();
-        SDL_GL_SetSwapInterval(0);
+        ASSERT_TRUE(OpenGlesWindow(gl, "glow", 540, 960, SDL_WINDOW_RESIZABLE, 24));
         FollowWindow();
 
         Scene& scene = app.GetScene();
@@ -75,18 +66,19 @@ protected:
         pass = std::make_unique<WorldPass>(0);
         ASSERT_TRUE(pass->Ready());
         pass->WarmUp(size);
+        pass->PrepareGlow(size);  // as for a session with a tutorial ahead
     }
     void TearDown() override {
         pass.reset();
-        context.reset();
-        window.reset();
+        gl.context.reset();
+        gl.window.reset();
         SDL_Quit();
     }
     void FollowWindow() {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
         }
-        SDL_GL_GetDrawableSize(window.get(), &size.width, &size.height);
+        SDL_GL_GetDrawableSize(gl.window.get(), &size.width, &size.height);
         Screen::SetSize(size.width, size.height);
     }
     Pixels Frame() {
@@ -95,7 +87,7 @@ protected:
         Pixels p{size.width, size.height, std::vector<std::uint8_t>(static_cast<std::size_t>(size.width) * size.height * 4)};
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, size.width, size.height, GL_RGBA, GL_UNSIGNED_BYTE, p.rgba.data());
-        SDL_GL_SwapWindow(window.get());
+        SDL_GL_SwapWindow(gl.window.get());
         return p;
     }
     // The barn's middle on the screen, in pixels from the bottom left.
@@ -128,8 +120,7 @@ protected:
     }
 
     Application app;
-    WindowHandle window;
-    ContextHandle context;
+    GlesWindow gl;
     PixelSize size;
     MeshRenderer* barn = nullptr;
     std::unique_ptr<WorldPass> pass;
@@ -147,6 +138,20 @@ TEST_F(GlowWindow, AGlowingObjectBrightensThePixelsAroundItAndNothingFarAway) {
     // A corner far from the barn is the same picture.
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 40; ++x) ASSERT_TRUE(std::equal(plain.At(x, y), plain.At(x, y) + 4, lit.At(x, y))) << x << "," << y;
+}
+
+TEST_F(GlowWindow, AGlowWithoutTheGlowPreparedIsPreparedOnItsFrameAndDrawnTheSame) {
+    barn->SetColor("_GlowColor", kWarm);
+    const Pixels prepared = Frame();
+    ASSERT_TRUE(pass->GlowDrawn());
+    // A session that had no tutorial ahead while loading: no glow linked.
+    pass = std::make_unique<WorldPass>(0);
+    pass->WarmUp(size);
+    EXPECT_FALSE(pass->GlowPrepared());
+    const Pixels onDemand = Frame();
+    EXPECT_TRUE(pass->GlowPrepared());
+    EXPECT_TRUE(pass->GlowDrawn());
+    EXPECT_EQ(Differing(prepared, onDemand), 0);
 }
 
 TEST_F(GlowWindow, AFrameWhereNothingGlowsIsTheFrameDrawnWithoutTheGlow) {
@@ -198,7 +203,7 @@ TEST_F(GlowWindow, TheGlowsTargetsAreMadeAnewWhenTheWindowIsResized) {
     const int builds = pass->Glow().Builds();
 
     // An odd size: Blurred drops the remainder.
-    SDL_SetWindowSize(window.get(), 1081, 1921);
+    SDL_SetWindowSize(gl.window.get(), 1081, 1921);
     for (int i = 0; i < 50 && !(size == PixelSize{1081, 1921}); ++i) {
         SDL_Delay(10);
         FollowWindow();

@@ -3,10 +3,14 @@
 // black, and the farm tutorial's target is the one that glows.
 #include <gtest/gtest.h>
 
+#include "core/save_ranges.h"
+#include "core/user_data.h"
 #include "farm/player.h"
 #include "headless/headless_driver.h"
+#include "presentation/farm_guidance.h"
 #include "presentation/glow_object.h"
 #include "scenario/farm_scenario.h"
+#include "scene/tutorial_glow.h"
 
 namespace vt {
 namespace {
@@ -78,6 +82,26 @@ TEST_F(GlowScene, TheFarmTutorialsTargetGlows) {
     EXPECT_EQ(glow->CurrentColor(), glow->GlowColor);
     ASSERT_FALSE(glow->Renderers.empty());
     EXPECT_EQ(glow->Renderers.front()->colors.at("_GlowColor"), glow->GlowColor);
+}
+
+// The renderer links the glow only for a session with a glow ahead: every
+// tutorial step that lights a target must count, and a finished pair none.
+TEST_F(GlowScene, AGlowIsAheadWhileEitherTutorialHasAStepThatLightsATarget) {
+    constexpr int kBarDressingStep = 2;  // the bar tutorial's lit bottle
+    for (int farm = 0; farm <= save_range::kMaxTutorialIndex; ++farm) {
+        for (int bar = 0; bar <= save_range::kMaxBarTutorialIndex; ++bar) {
+            UserData::SetTutorialIndex(farm);
+            UserData::SetTutorialBarIndex(bar);
+            bool litLater = bar <= kBarDressingStep;
+            for (int step = farm; step <= save_range::kMaxTutorialIndex; ++step) litLater = litLater || GuidanceForStep(step).arrowTarget >= 0;
+            if (litLater) {
+                EXPECT_TRUE(TutorialGlowAhead()) << "farm step " << farm << ", bar step " << bar;
+            }
+        }
+    }
+    UserData::SetTutorialIndex(save_range::kMaxTutorialIndex);
+    UserData::SetTutorialBarIndex(save_range::kMaxBarTutorialIndex);
+    EXPECT_FALSE(TutorialGlowAhead());
 }
 
 }  // namespace

@@ -17,21 +17,27 @@ using testing::FarmPlayer;
 using nlohmann::json;
 
 struct Produce {
-    std::vector<json> pile;    // active produce on the farmer's back
-    std::vector<json> astray;  // active produce anywhere else
+    std::vector<json> pile;    // produce on the farmer's back
+    std::vector<json> astray;  // produce anywhere else
 };
 
-// Every active produce object of the farm, sorted by where it is: the pile
-// stands on the farmer, anything else lies or floats elsewhere.
-Produce ProduceAround(FarmPlayer& p) {
-    const json farmer = p.Position();
+// The farm's produce among `objects` (shown ones only, or hidden ones too),
+// sorted by where it is: the pile stands on the farmer, anything else lies or
+// floats elsewhere.
+Produce SortProduce(const json& objects, const json& farmer, bool hiddenToo) {
     Produce out;
-    const json found = p.Ask({{"op", "find"}, {"tag", "Fruit"}});
-    for (const json& o : found["objects"]) {
-        if (!o["active"].get<bool>() || o["components"]["Fruit"]["IsFruitOfBar"].get<bool>()) continue;
+    for (const json& o : objects) {
+        if (o["tag"] != "Fruit" || (!hiddenToo && !o["active"].get<bool>())) continue;
+        if (o["components"]["Fruit"]["IsFruitOfBar"].get<bool>()) continue;
         (FarmPlayer::FlatDistance(o["position"], farmer) < 1.0 ? out.pile : out.astray).push_back(o);
     }
     return out;
+}
+
+// Every active produce object of the farm.
+Produce ProduceAround(FarmPlayer& p) {
+    const json found = p.Ask({{"op", "find"}, {"tag", "Fruit"}});
+    return SortProduce(found["objects"], p.Position(), false);
 }
 
 TEST(FeedbackScenario, ThePileRisesOnTheBackAndNoProduceIsLeftAfterHarvestAndUnload) {
@@ -62,6 +68,53 @@ TEST(FeedbackScenario, ThePileRisesOnTheBackAndNoProduceIsLeftAfterHarvestAndUnl
     seen = ProduceAround(p);
     EXPECT_TRUE(seen.pile.empty());
     EXPECT_TRUE(seen.astray.empty()) << seen.astray.size() << " produce left after the unload";
+}
+
+// What the whole scene shows of produce after the flights: objects tagged as
+// produce away from the farmer, shown or hidden, and how many flight objects
+// wait in the farm's pool.
+struct SceneProduce {
+    int astray = 0;
+    int parked = -1;
+};
+
+SceneProduce ProduceInScene(FarmPlayer& p) {
+    const json all = p.Ask({{"op", "find"}, {"all", true}});
+    SceneProduce out;
+    out.astray = static_cast<int>(SortProduce(all["objects"], p.Position(), true).astray.size());
+    for (const json& o : all["objects"])
+        if (o["components"].contains("ProducePool")) out.parked = o["components"]["ProducePool"]["parked"].get<int>();
+    return out;
+}
+
+// Two harvests of a field, with an unload between: the flights of the second
+// fly the objects of the first again, and an ended flight is never listed as
+// an object of the scene, shown or hidden.
+TEST(FeedbackScenario, EndedFlightsAreNoObjectsOfTheSceneHarvestAfterHarvest) {
+    headless::HeadlessDriver driver(GameOptions{});
+    FarmPlayer p(driver);
+    p.PressPlay();
+    ASSERT_TRUE(p.StandToBuy("Salad_0"));
+    p.GrowAndHarvest("Salad_0");
+    p.Step(180);
+    const SceneProduce first = ProduceInScene(p);
+    EXPECT_EQ(first.astray, 0);
+    EXPECT_GT(first.parked, 0);
+    const int objects = p.State()["objects"].get<int>();
+
+    const json unload = p.PositionOf("Player.centerOfZoneSendToBarn");
+    ASSERT_TRUE(p.WalkTo(unload[0].get<double>(), unload[2].get<double>(), 1.0));
+    p.Step(120);
+    ASSERT_EQ(p.Value("KEY_SaladThuHoach"), 0);
+    p.GrowAndHarvest("Salad_0");
+    EXPECT_EQ(p.Value("KEY_SaladThuHoach"), 27);
+    p.Step(180);
+    const SceneProduce second = ProduceInScene(p);
+    EXPECT_EQ(second.astray, 0);
+    EXPECT_GE(second.parked, first.parked);
+    // Nothing was left behind by either harvest: the scene holds as many
+    // objects as after the first, but for flights beyond the first's number.
+    EXPECT_LE(p.State()["objects"].get<int>(), objects + (second.parked - first.parked));
 }
 
 struct Screen {
