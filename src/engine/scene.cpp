@@ -184,6 +184,12 @@ bool Component::TickSequences(const SequenceClock& now) {
     return !sequences_.empty();
 }
 
+void Component::DropConnections(bool alsoLasting) {
+    if (!subscriptions_) return;
+    if (alsoLasting) subscriptions_->always.clear();
+    subscriptions_->whileEnabled.clear();
+}
+
 void Component::DestroySequences() {
     if (tickingSequences_) {
         // One of ours is running: cancel now, the tick frees them once it returns.
@@ -585,7 +591,7 @@ void Scene::DisableComponent(Component* c) {
     if (!c->enabledCalled_) return;
     c->enabledCalled_ = false;
     c->OnDisable();
-    c->enabledConnections_.clear();
+    c->DropConnections(false);
     c->StopAllSequences();
     c->DestroySequences();
     // A tick running on it reports its owner's end itself, with its place.
@@ -606,8 +612,7 @@ void Scene::TearDown(SceneObject* root) {
             c->destroyed_ = true;
             c->DestroySequences();
             if (c->inSequenceList_) PruneSequenceOwnersFrom(0);
-            c->connections_.clear();
-            c->enabledConnections_.clear();
+            c->DropConnections(true);
             c->MarkDead();
             ++deadComponents_;
         }
@@ -686,8 +691,7 @@ void Scene::FlushDestroyed() {
             c->destroyed_ = true;
             c->DestroySequences();
             if (c->inSequenceList_) PruneSequenceOwnersFrom(0);
-            c->connections_.clear();
-            c->enabledConnections_.clear();
+            c->DropConnections(true);
             c->MarkDead();
             ++deadComponents_;
             dirtyLists_ = true;

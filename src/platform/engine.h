@@ -125,13 +125,13 @@ public:
     // the component's, so the handler never runs on a dead component.
     template <typename T, typename R, typename... Params, typename... Args>
     void Listen(Event<Args...>& event, R (T::*method)(Params...)) {
-        connections_.push_back(event.Connect(Self<T>(), method));
+        Subscribed().always.push_back(event.Connect(Self<T>(), method));
     }
     // The same until the component is next disabled (after its OnDisable):
     // for subscriptions made in OnEnable.
     template <typename T, typename R, typename... Params, typename... Args>
     void ListenWhileEnabled(Event<Args...>& event, R (T::*method)(Params...)) {
-        enabledConnections_.push_back(event.Connect(Self<T>(), method));
+        Subscribed().whileEnabled.push_back(event.Connect(Self<T>(), method));
     }
 
     // Lifecycle, called by the scene.
@@ -164,6 +164,17 @@ private:
         static_assert(std::is_base_of_v<Component, T>, "Listen subscribes the component's own methods");
         return static_cast<T*>(this);
     }
+    // Held apart: most of a scene's components (renderers, tiles, plants)
+    // subscribe to nothing, and two empty lists in each cost 48 bytes.
+    struct Subscriptions {
+        std::vector<Connection> always;        // until the component is destroyed
+        std::vector<Connection> whileEnabled;  // until its next disable
+    };
+    Subscriptions& Subscribed() {
+        if (!subscriptions_) subscriptions_ = std::make_unique<Subscriptions>();
+        return *subscriptions_;
+    }
+    void DropConnections(bool alsoLasting);  // the while-enabled ones, and the lasting ones too
     bool TickSequences(const SequenceClock& now);  // true while any remain
     void Compact();
     void DestroySequences();
@@ -186,8 +197,7 @@ private:
     bool cancelledAny_ = false;  // a stop since the last Compact()
     unsigned callbacks_ = 0;
     std::vector<RunningSequence> sequences_;
-    std::vector<Connection> connections_;
-    std::vector<Connection> enabledConnections_;
+    std::unique_ptr<Subscriptions> subscriptions_;
     // The earliest frame and clock readings at which a sequence may go on.
     std::int64_t wakeFrame_ = 0;
     double wakeGameTime_ = 0.0;

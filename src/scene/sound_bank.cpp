@@ -903,7 +903,7 @@ const std::vector<std::string>& SoundEffectNames() {
 std::size_t SoundBankSize() { return kEffects.size() + 1; }
 
 SynthClip SynthesizeBankClip(std::uint32_t seed, std::size_t index) {
-    const SineTable sine;
+    static const SineTable sine;  // built once, read by every clip (from any thread)
     if (index < kEffects.size()) {
         Synth s(sine, kEffects[index].seconds, ClipSeed(seed, index));
         kEffects[index].recipe(s);
